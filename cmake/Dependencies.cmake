@@ -1,0 +1,18 @@
+# The third-party libraries, found once for the whole tree. scripts/setup.sh installs them.
+find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+find_package(fmt REQUIRED CONFIG)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle hogweed)
+find_package(CURL REQUIRED)
+find_package(SDL2 2.26 REQUIRED CONFIG)
+# Debian's SDL2_image version file is broken: any version request fails, so ask for none.
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer 2.6 REQUIRED CONFIG)
+find_package(SDL2_ttf 2.20 REQUIRED CONFIG)
+find_package(Threads REQUIRED)
+if(VANTOR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(VANTOR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,30 @@
+#pragma once
+// The app's place in the system: its folders, identifiers and the few system calls the game
+// makes (open a web address, quit, frame rate, full-screen capture).
+
+#include <string>
+
+namespace engine {
+
+namespace Application {
+const std::string& persistentDataPath();
+const std::string& temporaryCachePath();
+const std::string& dataPath();
+const std::string& identifier();
+void OpenURL(const std::string& url);
+void Quit();
+int targetFrameRate();
+void set_targetFrameRate(int fps);
+}  // namespace Application
+
+namespace SystemInfo {
+// Random, made once and kept in the engine's preference store (unless the world overrides it).
+std::string deviceUniqueIdentifier();
+}  // namespace SystemInfo
+
+namespace ScreenCapture {
+// Full-screen capture of the next drawn frame to a PNG file.
+void CaptureScreenshot(const std::string& path);
+}  // namespace ScreenCapture
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "platform/engine/Rendering.h"
+
+#include <algorithm>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+Renderer::Renderer() {
+  Registry& registry = CurrentRegistry();
+  order_ = registry.nextRendererOrder++;
+  registry.renderers.Add(this);
+}
+
+Renderer::~Renderer() {
+  if (World::Exists()) CurrentRegistry().renderers.Remove(this);
+}
+
+namespace {
+Affine2D Scaled(const Affine2D& base, Vector2 size) { return base * Affine2D{size.x, 0, 0, size.y, 0, 0}; }
+}  // namespace
+
+Vector2 SpriteRenderer::drawnSize() const {
+  if (size.x != 0 || size.y != 0) return size;
+  return sprite ? sprite->size : Vector2{};
+}
+
+void SpriteRenderer::Emit(std::vector<DrawCommand>& out) const {
+  Vector2 drawn = drawnSize();
+  if (drawn.x == 0 || drawn.y == 0 || color.a <= 0) return;
+  DrawCommand command;
+  command.kind = DrawKind::Sprite;
+  command.sprite = sprite;
+  command.transform = Scaled(transform()->localToWorld(), drawn);
+  command.z = transform()->position().z;
+  command.order = rendererOrder();
+  command.color = color;
+  command.mask = maskInteraction;
+  command.source = gameObject();
+  out.push_back(std::move(command));
+}
+
+void SpriteMask::Emit(std::vector<DrawCommand>& out) const {
+  Vector2 drawn = (size.x != 0 || size.y != 0) ? size : (sprite ? sprite->size : Vector2{});
+  if (drawn.x == 0 || drawn.y == 0) return;
+  DrawCommand command;
+  command.kind = DrawKind::Mask;
+  command.sprite = sprite;
+  command.transform = Scaled(transform()->localToWorld(), drawn);
+  command.z = transform()->position().z;
+  command.order = rendererOrder();
+  command.source = gameObject();
+  out.push_back(std::move(command));
+}
+
+void TextMesh::Emit(std::vector<DrawCommand>& out) const {
+  if (text.empty() || color.a <= 0) return;
+  DrawCommand command;
+  command.kind = DrawKind::Text;
+  command.transform = transform()->localToWorld();
+  command.z = transform()->position().z;
+  command.order = rendererOrder();
+  command.color = color;
+  command.text = text;
+  command.font = font;
+  command.fontSize = characterSize;
+  command.align = alignment;
+  command.source = gameObject();
+  out.push_back(std::move(command));
+}
+
+namespace {
+// Widgets draw in hierarchy order under their canvas, depth first.
+void EmitCanvasTree(const Transform* node, std::vector<DrawCommand>& out) {
+  const GameObject* object = node->gameObject();
+  if (!object->activeSelf() || object->isDestroyPending()) return;
+  for (auto& component : object->components()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (graphic && graphic->enabled()) graphic->Emit(out);
+  }
+  for (const Transform* child : node->children()) EmitCanvasTree(child, out);
+}
+}  // namespace
+
+DrawList BuildDrawList() {
+  DrawList list;
+  list.screenWidth = Screen::width();
+  list.screenHeight = Screen::height();
+  if (Camera* camera = Camera::main()) {
+    list.clearColor = camera->backgroundColor;
+    list.worldToScreen = camera->worldToScreen();
+  }
+  Registry& registry = CurrentRegistry();
+  list.commands.reserve(registry.renderers.items().size());
+  for (Renderer* renderer : registry.renderers.items()) {
+    if (dynamic_cast<Graphic*>(renderer) || !renderer->isActiveAndEnabled()) continue;
+    renderer->Emit(list.commands);
+  }
+  // Back to front: farther (larger z) first; equal z keeps creation order.
+  std::sort(list.commands.begin(), list.commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+    if (a.z != b.z) return a.z > b.z;
+    return a.order < b.order;
+  });
+  for (Canvas* canvas : registry.canvases.items())
+    if (canvas->gameObject()->activeInHierarchy()) EmitCanvasTree(canvas->transform(), list.commands);
+  return list;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Logging, HTTP hand-off, folders and the system calls, routed to the current world's platform.
+#include <cstdio>
+#include <random>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/EnginePrefs.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/Platform.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+namespace {
+void Emit(LogLevel level, const std::string& message) {
+  if (World::Exists()) {
+    World::Current().platform().Log(level, message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
+}  // namespace
+
+namespace Debug {
+void Log(const std::string& message) { Emit(LogLevel::Info, message); }
+void LogWarning(const std::string& message) { Emit(LogLevel::Warning, message); }
+void LogError(const std::string& message) { Emit(LogLevel::Error, message); }
+}  // namespace Debug
+
+std::shared_ptr<HttpJob> NullPlatform::HttpGet(const HttpRequest&) {
+  auto job = std::make_shared<HttpJob>();
+  job->response.error = "no network";
+  job->done = true;
+  return job;
+}
+
+void NullPlatform::Log(LogLevel level, const std::string& message) {
+  const char* prefix = level == LogLevel::Warning ? "warning: " : level == LogLevel::Error ? "error: " : "";
+  std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
+}
+
+namespace Http {
+void Get(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone, Ref<Object> owner) {
+  World& world = World::Current();
+  std::shared_ptr<HttpJob> job = world.platform().HttpGet(request);
+  world.StartTask(
+      [job, onDone = std::move(onDone)]() {
+        if (!job->done.load(std::memory_order_acquire)) return false;
+        onDone(job->response);
+        return true;
+      },
+      owner);
+}
+}  // namespace Http
+
+namespace Application {
+const std::string& persistentDataPath() { return World::Current().config().persistentDataPath; }
+const std::string& temporaryCachePath() { return World::Current().config().temporaryCachePath; }
+const std::string& dataPath() { return World::Current().config().dataPath; }
+const std::string& identifier() { return World::Current().config().identifier; }
+void OpenURL(const std::string& url) { World::Current().platform().OpenURL(url); }
+void Quit() { World::Current().platform().Quit(); }
+int targetFrameRate() { return World::Current().time().targetFrameRate; }
+void set_targetFrameRate(int fps) { World::Current().time().targetFrameRate = fps; }
+}  // namespace Application
+
+namespace SystemInfo {
+std::string deviceUniqueIdentifier() {
+  const auto& override = World::Current().config().deviceId;
+  if (override) return *override;
+  static const char* const kKey = "engine.deviceUniqueIdentifier";
+  std::string id = PlayerPrefs::GetString(kKey);
+  if (id.empty()) {
+    static const char* const kHex = "0123456789abcdef";
+    std::random_device entropy;
+    for (int i = 0; i < 32; ++i) id += kHex[entropy() % 16];
+    PlayerPrefs::SetString(kKey, id);
+    PlayerPrefs::Save();
+  }
+  return id;
+}
+}  // namespace SystemInfo
+
+namespace ScreenCapture {
+void CaptureScreenshot(const std::string& path) { World::Current().platform().RequestScreenshot(path); }
+}  // namespace ScreenCapture
+
+}  // namespace engine

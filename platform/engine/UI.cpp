@@ -1,0 +1,199 @@
+#include "platform/engine/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+
+namespace {
+
+// A widget's coordinate frame: origin at its pivot, canvas units; toScreen maps it to pixels.
+struct Frame {
+  Affine2D toScreen;
+  Rect rect;  // the widget's rect in its own frame
+};
+
+Frame CanvasFrame(const Canvas* canvas) {
+  float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  return {Affine2D{scale, 0, 0, scale, 0, 0},
+          Rect{0, 0, static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale}};
+}
+
+Frame FrameOf(const RectTransform* rt) {
+  const Transform* parent = rt->transform()->parent();
+  Frame parentFrame;
+  if (parent && !parent->gameObject()->GetComponent<Canvas>() && parent->gameObject()->GetComponent<RectTransform>())
+    parentFrame = FrameOf(parent->gameObject()->GetComponent<RectTransform>());
+  else
+    parentFrame = CanvasFrame(rt->canvas());
+
+  const Rect& p = parentFrame.rect;
+  Vector2 anchorLow{p.x + p.width * rt->anchorMin.x, p.y + p.height * rt->anchorMin.y};
+  Vector2 anchorHigh{p.x + p.width * rt->anchorMax.x, p.y + p.height * rt->anchorMax.y};
+  Vector2 size = (anchorHigh - anchorLow) + rt->sizeDelta;
+  Vector2 reference{anchorLow.x + (anchorHigh.x - anchorLow.x) * rt->pivot.x,
+                    anchorLow.y + (anchorHigh.y - anchorLow.y) * rt->pivot.y};
+  Vector2 pivotPosition = reference + rt->anchoredPosition;
+  Vector3 scale = rt->transform()->localScale();
+  Affine2D local = Affine2D::TRS(pivotPosition, rt->transform()->localEulerAngles().z, {scale.x, scale.y});
+  return {parentFrame.toScreen * local, Rect{-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y}};
+}
+
+Affine2D QuadOf(const Frame& frame) {
+  const Rect& r = frame.rect;
+  return frame.toScreen * Affine2D{r.width, 0, 0, r.height, r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// Routes the first touch to buttons and text inputs.
+class UiInput {
+ public:
+  explicit UiInput(World& world) {
+    world.AddFrameHook([this] { Process(); }, World::HookPhase::BeforeUpdate);
+  }
+
+  void Process() {
+    if (Input::touchCount() == 0) return;
+    Touch touch = Input::GetTouch(0);
+    if (touch.phase == TouchPhase::Began) {
+      GameObject* hit = TopmostAt(touch.position);
+      pressed_ = hit ? FindUp<Button>(hit) : nullptr;
+      InputField* field = hit ? FindUp<InputField>(hit) : nullptr;
+      if (focused_ && focused_.get() != field) focused_->isFocused = false;
+      focused_ = field;
+      if (field) field->isFocused = true;
+    } else if (touch.phase == TouchPhase::Ended) {
+      GameObject* hit = TopmostAt(touch.position);
+      Button* released = hit ? FindUp<Button>(hit) : nullptr;
+      if (pressed_ && pressed_.get() == released) released->Click();
+      pressed_ = nullptr;
+    } else if (touch.phase == TouchPhase::Canceled) {
+      pressed_ = nullptr;
+    }
+  }
+
+ private:
+  template <class T>
+  static T* FindUp(GameObject* object) {
+    for (Transform* t = object->transform(); t; t = t->parent())
+      if (auto* found = t->gameObject()->GetComponent<T>()) return found;
+    return nullptr;
+  }
+
+  static void Collect(const Transform* node, std::vector<Graphic*>& out) {
+    const GameObject* object = node->gameObject();
+    if (!object->activeSelf() || object->isDestroyPending()) return;
+    for (auto& component : object->components())
+      if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->enabled() && graphic->raycastTarget)
+        out.push_back(graphic);
+    for (const Transform* child : node->children()) Collect(child, out);
+  }
+
+  static GameObject* TopmostAt(Vector2 screen) {
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : CurrentRegistry().canvases.items())
+      if (canvas->gameObject()->activeInHierarchy()) Collect(canvas->transform(), graphics);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+      RectTransform* rt = (*it)->rectTransform();
+      if (!rt) continue;
+      Frame frame = FrameOf(rt);
+      if (frame.rect.Contains(frame.toScreen.Inverse().Apply(screen))) return (*it)->gameObject();
+    }
+    return nullptr;
+  }
+
+  Ref<Button> pressed_;
+  Ref<InputField> focused_;
+};
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  float widthScale = static_cast<float>(Screen::width()) / referenceResolution.x;
+  float heightScale = static_cast<float>(Screen::height()) / referenceResolution.y;
+  // Blend in log space, as a canvas that matches between width and height should.
+  return std::exp(std::log(widthScale) * (1 - matchWidthOrHeight) + std::log(heightScale) * matchWidthOrHeight);
+}
+
+void Canvas::Awake() {
+  CurrentRegistry().canvases.Add(this);
+  World::Current().Extension<UiInput>();
+}
+
+void Canvas::OnDestroy() { CurrentRegistry().canvases.Remove(this); }
+
+Canvas* RectTransform::canvas() const {
+  for (Transform* t = transform(); t; t = t->parent())
+    if (auto* found = t->gameObject()->GetComponent<Canvas>()) return found;
+  return nullptr;
+}
+
+Rect RectTransform::rect() const { return FrameOf(this).rect; }
+
+Affine2D RectTransform::screenTransform() const { return QuadOf(FrameOf(this)); }
+
+RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+
+void Image::Emit(std::vector<DrawCommand>& out) const {
+  RectTransform* rt = rectTransform();
+  if (!rt || color.a <= 0 || fillAmount <= 0) return;
+  Frame frame = FrameOf(rt);
+  if (fillAmount < 1) frame.rect.width *= fillAmount;
+  DrawCommand command;
+  command.kind = DrawKind::Sprite;
+  command.space = DrawSpace::Screen;
+  command.sprite = sprite;
+  command.transform = QuadOf(frame);
+  command.order = rendererOrder();
+  command.color = color;
+  command.source = gameObject();
+  out.push_back(std::move(command));
+}
+
+void Text::Emit(std::vector<DrawCommand>& out) const {
+  RectTransform* rt = rectTransform();
+  if (!rt || text.empty() || color.a <= 0) return;
+  Frame frame = FrameOf(rt);
+  DrawCommand command;
+  command.kind = DrawKind::Text;
+  command.space = DrawSpace::Screen;
+  // Text is anchored at the rect's centre line, at its left, centre or right edge.
+  float x = alignment == TextAlign::Left    ? frame.rect.x
+            : alignment == TextAlign::Right ? frame.rect.x + frame.rect.width
+                                            : frame.rect.center().x;
+  command.transform = frame.toScreen * Affine2D{1, 0, 0, 1, x, frame.rect.center().y};
+  command.order = rendererOrder();
+  command.color = color;
+  command.text = text;
+  command.font = font;
+  command.fontSize = fontSize;
+  command.align = alignment;
+  command.source = gameObject();
+  out.push_back(std::move(command));
+}
+
+void Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  auto listeners = onClick;
+  for (auto& listener : listeners) listener();
+}
+
+void InputField::Update() {
+  if (!isFocused) return;
+  for (char c : Input::inputString()) {
+    if (characterLimit > 0 && static_cast<int>(text.size()) >= characterLimit) break;
+    text += c;
+  }
+  if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) text.pop_back();
+  if (textComponent) textComponent->text = text;
+  if (Input::GetKeyDown(KeyCode::Return)) {
+    isFocused = false;
+    if (onEndEdit) onEndEdit(text);
+  }
+}
+
+}  // namespace engine

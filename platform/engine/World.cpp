@@ -1,0 +1,348 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <random>
+#include <stdexcept>
+
+#include "platform/engine/Debug.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<World>& CurrentSlot() {
+  static std::unique_ptr<World> current;
+  return current;
+}
+std::map<std::string, World::SceneBuilder>& SceneRegistry() {
+  static std::map<std::string, World::SceneBuilder> scenes;
+  return scenes;
+}
+std::map<std::string, World::TemplateBuilder>& TemplateRegistry() {
+  static std::map<std::string, World::TemplateBuilder> templates;
+  return templates;
+}
+// Timers due within this margin fire in the current frame: sixty 1/60 s frames must reach 1 s.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+World& World::Create(WorldConfig config, std::unique_ptr<Platform> platform) {
+  DestroyCurrent();
+  if (!platform) platform = std::make_unique<NullPlatform>();
+  CurrentSlot().reset(new World(std::move(config), std::move(platform)));
+  return *CurrentSlot();
+}
+
+World& World::Current() {
+  assert(CurrentSlot() && "no world: call World::Create first");
+  return *CurrentSlot();
+}
+
+bool World::Exists() { return CurrentSlot() != nullptr; }
+
+void World::DestroyCurrent() {
+  if (!CurrentSlot()) return;
+  CurrentSlot()->Teardown();
+  CurrentSlot().reset();
+}
+
+World::World(WorldConfig config, std::unique_ptr<Platform> platform)
+    : config_(std::move(config)), platform_(std::move(platform)) {
+  std::uint32_t seed = config_.randomSeed;
+  if (seed == 0) seed = std::random_device{}();
+  random_.Seed(seed);
+}
+
+World::~World() = default;
+
+// Objects go first, while the extensions they may call from OnDestroy still exist.
+void World::Teardown() {
+  tearingDown_ = true;
+  for (auto& object : objects_) object->destroyPending_ = true;
+  DestroyMarked();
+  timers_.clear();
+  tasks_.clear();
+  hooksBeforeUpdate_.clear();
+  hooksAfterUpdate_.clear();
+  extensions_.clear();
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { SceneRegistry()[name] = std::move(builder); }
+
+void World::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+  TemplateRegistry()[name] = std::move(builder);
+}
+
+bool World::HasTemplate(const std::string& name) { return TemplateRegistry().count(name) != 0; }
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<GameObject>(std::move(name));
+  object->creationIndex_ = nextCreationIndex_++;
+  GameObject* raw = object.get();
+  objects_.push_back(std::move(object));
+  if (parent) raw->transform()->SetParent(parent, false);
+  return raw;
+}
+
+GameObject* World::Instantiate(const std::string& templateName, Transform* parent) {
+  auto found = TemplateRegistry().find(templateName);
+  if (found == TemplateRegistry().end()) {
+    Debug::LogError("no template named " + templateName);
+    return nullptr;
+  }
+  ++buildDepth_;
+  GameObject* root = found->second();
+  --buildDepth_;
+  if (root) {
+    root->set_name(templateName);
+    if (parent) root->transform()->SetParent(parent, false);
+  }
+  if (buildDepth_ == 0) {
+    std::vector<Component*> waiting;
+    waiting.swap(awaitingAwake_);
+    for (Component* c : waiting) DeliverAwake(c);
+  }
+  return root;
+}
+
+// While a builder runs, Awake waits until the whole tree is built and wired.
+void World::DeliverAwake(Component* component) {
+  if (buildDepth_ > 0) {
+    awaitingAwake_.push_back(component);
+    return;
+  }
+  if (component->awoken_) return;
+  Ref<Component> alive(component);
+  component->awoken_ = true;
+  component->Awake();
+  if (alive && component->isActiveAndEnabled() && !component->enableNotified_) {
+    component->enableNotified_ = true;
+    component->OnEnable();
+  }
+}
+
+void World::MarkDestroy(GameObject* object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) o->destroyPending_ = true;
+  hasPendingDestroy_ = true;
+  if (!inFrame_ && !tearingDown_) return;  // between frames: the next frame's end takes it
+}
+
+void World::MarkDestroy(Component* component) {
+  pendingDestroyComponents_.push_back(component);
+  hasPendingDestroy_ = true;
+}
+
+void World::KeepAcrossScenes(GameObject* object) {
+  while (object->transform()->parent()) object = object->transform()->parent()->gameObject();
+  if (std::find(keptAcrossScenes_.begin(), keptAcrossScenes_.end(), object) == keptAcrossScenes_.end())
+    keptAcrossScenes_.push_back(object);
+}
+
+GameObject* World::Find(const std::string& name) const {
+  for (auto& o : objects_)
+    if (!o->destroyPending_ && o->name() == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::objects() const {
+  std::vector<GameObject*> live;
+  live.reserve(objects_.size());
+  for (auto& o : objects_) live.push_back(o.get());
+  return live;
+}
+
+void World::CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const {
+  out.push_back(root);
+  for (Transform* child : root->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+
+void World::AddFrameHook(FrameHook hook, HookPhase phase) {
+  (phase == HookPhase::BeforeUpdate ? hooksBeforeUpdate_ : hooksAfterUpdate_).push_back(std::move(hook));
+}
+
+void World::StartTask(std::function<bool()> poll, Ref<Object> owner) {
+  bool owned = owner.get() != nullptr;
+  tasks_.push_back({std::move(poll), owner, owned});
+}
+
+void World::LoadScene(const std::string& name) {
+  if (inFrame_) {
+    pendingScene_ = name;
+    return;
+  }
+  UnloadSceneObjects();
+  BuildScene(name);
+}
+
+void World::UnloadSceneObjects() {
+  std::vector<GameObject*> kept;
+  for (GameObject* root : keptAcrossScenes_)
+    if (!root->destroyPending_) CollectSubtree(root, kept);
+  for (auto& object : objects_)
+    if (std::find(kept.begin(), kept.end(), object.get()) == kept.end()) object->destroyPending_ = true;
+  DestroyMarked();
+}
+
+void World::BuildScene(const std::string& name) {
+  auto found = SceneRegistry().find(name);
+  if (found == SceneRegistry().end()) {
+    Debug::LogError("no scene named " + name);
+    return;
+  }
+  activeScene_ = name;
+  ++buildDepth_;
+  found->second();
+  --buildDepth_;
+  std::vector<Component*> waiting;
+  waiting.swap(awaitingAwake_);
+  for (Component* c : waiting) DeliverAwake(c);
+}
+
+void World::Step(float realDeltaSeconds) {
+  inFrame_ = true;
+  time_.unscaledDeltaTime = realDeltaSeconds;
+  time_.deltaTime = realDeltaSeconds * time_.timeScale;
+  time_.unscaledTime += realDeltaSeconds;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  for (size_t i = 0; i < hooksBeforeUpdate_.size(); ++i) hooksBeforeUpdate_[i]();
+  RunStartsAndUpdates();
+  RunTimers();
+  for (size_t i = 0; i < hooksAfterUpdate_.size(); ++i) hooksAfterUpdate_[i]();
+  RunTasks();
+  EndOfFrame();
+  inFrame_ = false;
+}
+
+void World::RunStartsAndUpdates() {
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* object = objects_[i].get();
+    for (size_t k = 0; k < object->components_.size(); ++k) {
+      Component* c = object->components_[k].get();
+      if (c->awoken_ && !c->started_ && !object->destroyPending_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        c->Start();
+      }
+    }
+  }
+  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* object = objects_[i].get();
+    for (size_t k = 0; k < object->components_.size(); ++k) {
+      Component* c = object->components_[k].get();
+      if (c->started_ && !object->destroyPending_ && c->isActiveAndEnabled()) c->Update();
+    }
+  }
+}
+
+// Each timer keeps its own schedule (due += rate), so a late frame does not shift later calls.
+void World::RunTimers() {
+  for (size_t i = 0; i < timers_.size(); ++i) {
+    while (timers_[i].owner && time_.time + kTimeEpsilon >= timers_[i].due) {
+      std::function<void()> action = timers_[i].action;
+      if (timers_[i].rate <= 0) timers_[i].owner = nullptr;
+      else timers_[i].due += timers_[i].rate;
+      action();
+    }
+  }
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.owner; }),
+                timers_.end());
+}
+
+void World::RunTasks() {
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (!tasks_[i].poll) continue;
+    if (tasks_[i].owned && !tasks_[i].owner) {
+      tasks_[i].poll = nullptr;
+      continue;
+    }
+    std::function<bool()> poll = tasks_[i].poll;
+    if (poll()) tasks_[i].poll = nullptr;
+  }
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return !t.poll; }), tasks_.end());
+}
+
+void World::EndOfFrame() {
+  if (hasPendingDestroy_) DestroyMarked();
+  if (pendingScene_) {
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    UnloadSceneObjects();
+    BuildScene(name);
+  }
+}
+
+// Runs OnDisable and OnDestroy for everything marked, then frees it. Callbacks may mark more;
+// the loop runs until nothing is left.
+void World::DestroyMarked() {
+  while (hasPendingDestroy_ || !pendingDestroyComponents_.empty() ||
+         std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; })) {
+    hasPendingDestroy_ = false;
+    std::vector<Component*> components;
+    components.swap(pendingDestroyComponents_);
+    for (Component* c : components) {
+      GameObject* owner = c->gameObject();
+      auto& list = owner->components_;
+      auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+      if (it == list.end()) continue;
+      std::unique_ptr<Component> doomed = std::move(*it);
+      list.erase(it);
+      if (doomed->enableNotified_) doomed->OnDisable();
+      if (doomed->awoken_) doomed->OnDestroy();
+    }
+
+    std::vector<GameObject*> doomed;
+    for (auto& o : objects_)
+      if (o->destroyPending_) doomed.push_back(o.get());
+    for (GameObject* o : doomed) {
+      for (auto& c : o->components_) {
+        if (c->enableNotified_) {
+          c->enableNotified_ = false;
+          c->OnDisable();
+        }
+      }
+      for (auto& c : o->components_)
+        if (c->awoken_) c->OnDestroy();
+    }
+    for (GameObject* o : doomed) {
+      Transform* t = o->transform();
+      if (t->parent_ && !t->parent_->gameObject()->destroyPending_) {
+        auto& siblings = t->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+      }
+      for (Transform* child : t->children_) child->parent_ = nullptr;
+      t->children_.clear();
+      t->parent_ = nullptr;
+      keptAcrossScenes_.erase(std::remove(keptAcrossScenes_.begin(), keptAcrossScenes_.end(), o),
+                              keptAcrossScenes_.end());
+    }
+    // Components may still be referenced by awaiting-awake lists of an aborted build.
+    awaitingAwake_.erase(std::remove_if(awaitingAwake_.begin(), awaitingAwake_.end(),
+                                        [](Component* c) { return c->gameObject()->destroyPending_; }),
+                         awaitingAwake_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; }),
+                   objects_.end());
+  }
+}
+
+void World::SetApplicationPaused(bool paused) {
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+    GameObject* object = objects_[i].get();
+    for (size_t k = 0; k < object->components_.size(); ++k) {
+      Component* c = object->components_[k].get();
+      if (c->awoken_ && !object->destroyPending_) c->OnApplicationPause(paused);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include <string>
+#include <vector>
+
+#include "WorldFixture.h"
+#include "platform/engine/GameObject.h"
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes every lifecycle call into the journal, tagged with its name.
+class Recorder : public engine::Component {
+ public:
+  explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+  int wiredValue = 0;
+  int seenInAwake = -1;
+  void Awake() override { Note("Awake"); seenInAwake = wiredValue; }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+
+ private:
+  void Note(const char* what) { journal->push_back(tag_ + "." + what); }
+  std::string tag_;
+};
+
+class LifecycleTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    journal = &entries;
+  }
+  std::vector<std::string> entries;
+};
+
+TEST_F(LifecycleTest, CallsArriveInOrderAcrossFrames) {
+  auto* object = engine::GameObject::Create("a");
+  object->AddComponent<Recorder>("a");
+  EXPECT_EQ(entries, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+
+  StepFrames(2);
+  EXPECT_EQ(entries, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+
+  entries.clear();
+  object->SetActive(false);
+  StepFrames(1);
+  object->SetActive(true);
+  world_->SetApplicationPaused(true);
+  engine::GameObject::Destroy(object);
+  StepFrames(1);
+  // An object marked for destruction gets no further Update.
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Pause", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+  auto* victim = engine::GameObject::Create("victim");
+  auto* child = engine::GameObject::Create("child", victim->transform());
+  child->AddComponent<Recorder>("child");
+  engine::Ref<engine::GameObject> victimRef(victim), childRef(child);
+
+  // A component that destroys the victim in its Update and checks it still exists afterwards.
+  class Killer : public engine::Component {
+   public:
+    engine::GameObject* target = nullptr;
+    bool aliveAfterDestroy = false;
+    void Update() override {
+      if (!target) return;
+      engine::GameObject::Destroy(target);
+      aliveAfterDestroy = engine::Ref<engine::GameObject>(target).get() != nullptr;
+      target = nullptr;
+    }
+  };
+  auto* killer = engine::GameObject::Create("killer")->AddComponent<Killer>();
+  killer->target = victim;
+  StepFrames(1);
+
+  EXPECT_TRUE(killer->aliveAfterDestroy);
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(childRef) << "children go with their parent";
+  EXPECT_EQ(entries.back(), "child.OnDestroy");
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
+  class Spawner : public engine::Component {
+   public:
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      engine::GameObject::Create("late")->AddComponent<Recorder>("late");
+    }
+    bool spawned = false;
+  };
+  engine::GameObject::Create("spawner")->AddComponent<Spawner>();
+  StepFrames(1);
+  EXPECT_EQ(entries, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  StepFrames(1);
+  EXPECT_EQ(entries, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentSilencesChildrenAndDisabledComponentsSkipUpdate) {
+  auto* parent = engine::GameObject::Create("parent");
+  auto* child = engine::GameObject::Create("child", parent->transform());
+  auto* recorder = child->AddComponent<Recorder>("child");
+  StepFrames(1);
+  entries.clear();
+
+  parent->SetActive(false);
+  StepFrames(1);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_EQ(entries, (std::vector<std::string>{"child.OnDisable"}));
+
+  parent->SetActive(true);
+  recorder->set_enabled(false);
+  StepFrames(1);
+  EXPECT_EQ(entries, (std::vector<std::string>{"child.OnDisable", "child.OnEnable", "child.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, TemplatesAwakeAfterTheirBuilderHasWiredThem) {
+  engine::World::RegisterTemplate("Wired", [] {
+    auto* root = engine::GameObject::Create("builder-name");
+    auto* recorder = root->AddComponent<Recorder>("wired");
+    recorder->wiredValue = 42;
+    engine::GameObject::Create("part", root->transform());
+    return root;
+  });
+  auto* parent = engine::GameObject::Create("parent");
+  parent->transform()->set_localPosition({5, 0, 0});
+  auto* copy = engine::GameObject::Instantiate("Wired", parent->transform());
+
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Wired");
+  EXPECT_EQ(copy->GetComponent<Recorder>()->seenInAwake, 42);
+  EXPECT_EQ(copy->transform()->childCount(), 1);
+  EXPECT_EQ(copy->transform()->position(), (engine::Vector3{5, 0, 0}));
+  EXPECT_EQ(engine::GameObject::Instantiate("Unknown"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
+  int builds = 0;
+  engine::World::RegisterScene("Next", [&builds] {
+    ++builds;
+    engine::GameObject::Create("scene-object")->AddComponent<Recorder>("scene");
+  });
+  auto* kept = engine::GameObject::Create("kept");
+  engine::GameObject::Create("kept-child", kept->transform());
+  engine::GameObject::DontDestroyOnLoad(kept);
+  engine::Ref<engine::GameObject> dropped(engine::GameObject::Create("dropped"));
+
+  // Asked for during a frame: the load happens at that frame's end.
+  class Loader : public engine::Component {
+   public:
+    void Update() override {
+      if (!asked) engine::World::Current().LoadScene("Next");
+      asked = true;
+    }
+    bool asked = false;
+  };
+  engine::GameObject::Create("loader")->AddComponent<Loader>();
+  StepFrames(1);
+
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(world_->activeScene(), "Next");
+  EXPECT_FALSE(dropped);
+  EXPECT_NE(world_->Find("kept"), nullptr);
+  EXPECT_NE(world_->Find("kept-child"), nullptr);
+  EXPECT_NE(world_->Find("scene-object"), nullptr);
+  EXPECT_EQ(world_->Find("loader"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "tools/synth/Instruments.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "tools/synth/Filters.h"
+#include "tools/synth/NoiseSource.h"
+
+namespace synth {
+namespace {
+
+double StrikeOrGate(const Envelope& envelope, double gateSeconds) {
+  return gateSeconds > 0 ? gateSeconds : envelope.attack + envelope.decay;
+}
+
+double SecondsOf(std::size_t sample) { return static_cast<double>(sample) / SAMPLE_RATE; }
+
+void AddInto(Signal& sum, const Signal& voice, float gain) {
+  if (sum.size() < voice.size()) sum.resize(voice.size(), 0.0f);
+  for (std::size_t i = 0; i < voice.size(); ++i) sum[i] += gain * voice[i];
+}
+
+}  // namespace
+
+Signal Tone(const ToneSpec& spec) {
+  double gate = StrikeOrGate(spec.envelope, spec.gateSeconds);
+  Signal out(SecondsToSamples(spec.envelope.Length(gate)));
+  Oscillator oscillator(spec.waveform);
+  OnePoleLowPass smoothing(spec.lowPassHz > 0 ? spec.lowPassHz : SAMPLE_RATE);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double t = SecondsOf(i);
+    double hz = spec.pitch.At(t);
+    if (spec.vibratoHz > 0) {
+      hz *= std::pow(2.0, spec.vibratoCents / 1200.0 * std::sin(2.0 * std::numbers::pi * spec.vibratoHz * t));
+    }
+    float sample = oscillator.Next(hz);
+    if (spec.lowPassHz > 0) sample = smoothing.Process(sample);
+    out[i] = sample * static_cast<float>(spec.envelope.At(t, gate));
+  }
+  return out;
+}
+
+Signal Noise(const NoiseSpec& spec) {
+  double gate = StrikeOrGate(spec.envelope, spec.gateSeconds);
+  Signal out(SecondsToSamples(spec.envelope.Length(gate)));
+  NoiseSource source(spec.seed);
+  BandPass band(spec.band.At(0), spec.q > 0 ? spec.q : 1.0);
+  OnePoleLowPass corner(spec.band.At(0));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double t = SecondsOf(i);
+    float sample = source.Next();
+    if (spec.q > 0) {
+      band.Set(spec.band.At(t), spec.q);
+      sample = band.Process(sample);
+    } else {
+      corner.SetCutoff(spec.band.At(t));
+      sample = corner.Process(sample);
+    }
+    out[i] = sample * static_cast<float>(spec.envelope.At(t, gate));
+  }
+  return out;
+}
+
+Signal Bell(double hz, double decaySeconds) {
+  struct Partial {
+    double ratio, level, decayShare;
+  };
+  constexpr Partial partials[] = {{1.0, 1.0, 1.0}, {2.01, 0.45, 0.6}, {3.03, 0.2, 0.4}, {4.19, 0.1, 0.25}};
+  Signal sum;
+  for (const Partial& partial : partials) {
+    if (hz * partial.ratio > SAMPLE_RATE * 0.45) continue;
+    ToneSpec spec;
+    spec.pitch = hz * partial.ratio;
+    spec.envelope = Envelope::Percussive(0.002, decaySeconds * partial.decayShare);
+    AddInto(sum, Tone(spec), static_cast<float>(partial.level));
+  }
+  return sum;
+}
+
+Signal Pad(const std::vector<double>& chordHz, Waveform waveform, const Envelope& envelope, double gateSeconds,
+           double lowPassHz) {
+  constexpr double detuneCents[] = {-6.0, 5.0};
+  Signal sum;
+  for (double hz : chordHz) {
+    for (double cents : detuneCents) {
+      ToneSpec spec;
+      spec.waveform = waveform;
+      spec.pitch = hz * std::pow(2.0, cents / 1200.0);
+      spec.envelope = envelope;
+      spec.gateSeconds = gateSeconds;
+      spec.lowPassHz = lowPassHz;
+      AddInto(sum, Tone(spec), 0.5f);
+    }
+  }
+  return sum;
+}
+
+}  // namespace synth

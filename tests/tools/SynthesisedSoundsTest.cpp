@@ -1,5 +1,5 @@
-// What the synthesiser hands the game: one run of vantor-synth into a fresh folder, read back
-// the way a player's audio stack would meet it.
+// What the synthesiser hands the game: the clips the build wrote into the data folder, read
+// back the way a player's audio stack would meet them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,8 +31,12 @@ const std::vector<std::string> MUSIC_NAMES = {"music_bg", "music_save"};
 constexpr int FULL_SCALE = 32767;
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::error_code error;
+  auto size = fs::file_size(path, error);
+  if (error) return {};
+  std::vector<std::uint8_t> bytes(size);
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  return bytes;
 }
 
 std::uint32_t Le(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
@@ -79,7 +83,10 @@ WavClip ReadWav(const fs::path& path) {
     } else if (id == "data") {
       if (!haveFormat) return fail("data before fmt");
       if (size % 2 != 0) return fail("odd data size");
-      for (std::size_t i = 0; i < size; i += 2) clip.samples.push_back(static_cast<std::int16_t>(Le(bytes, body + i, 2)));
+      clip.samples.resize(size / 2);
+      for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+        clip.samples[i] = static_cast<std::int16_t>(bytes[body + 2 * i] | bytes[body + 2 * i + 1] << 8);
+      }
       return clip;
     }
     at = body + size + size % 2;
@@ -121,26 +128,19 @@ double MeanAbsoluteStep(const std::vector<std::int16_t>& samples) {
 class SynthesisedSounds : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    outDir = new fs::path(FreshFolder());
-    exitCode = RunSynth(*outDir);
-    manifest = new std::map<std::string, double>(ReadManifest(*outDir / "sounds.txt", duplicatesInManifest));
+    manifest = new std::map<std::string, double>(ReadManifest(soundDir / "sounds.txt", duplicatesInManifest));
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*outDir);
-    delete outDir;
-    delete manifest;
-  }
-  void SetUp() override { ASSERT_EQ(exitCode, 0) << "vantor-synth failed"; }
+  static void TearDownTestSuite() { delete manifest; }
+  void SetUp() override { ASSERT_FALSE(manifest->empty()) << "no manifest in " << soundDir; }
 
   static std::vector<std::string> AllNames() {
     std::vector<std::string> names = EFFECT_NAMES;
     names.insert(names.end(), MUSIC_NAMES.begin(), MUSIC_NAMES.end());
     return names;
   }
-  static WavClip Clip(const std::string& name) { return ReadWav(*outDir / (name + ".wav")); }
+  static WavClip Clip(const std::string& name) { return ReadWav(soundDir / (name + ".wav")); }
 
-  static inline fs::path* outDir = nullptr;
-  static inline int exitCode = -1;
+  static inline const fs::path soundDir = VANTOR_SOUND_DIR;
   static inline std::map<std::string, double>* manifest = nullptr;
   static inline std::vector<std::string> duplicatesInManifest;
 };
@@ -148,7 +148,7 @@ class SynthesisedSounds : public ::testing::Test {
 TEST_F(SynthesisedSounds, ManifestListsExactlyTheClipsInTheFolderAndEveryNameTheGamePlays) {
   EXPECT_TRUE(duplicatesInManifest.empty()) << "listed twice: " << duplicatesInManifest.front();
   std::set<std::string> wavFiles;
-  for (const auto& entry : fs::directory_iterator(*outDir)) {
+  for (const auto& entry : fs::directory_iterator(soundDir)) {
     if (entry.path().extension() == ".wav") wavFiles.insert(entry.path().stem().string());
   }
   std::set<std::string> listed;
@@ -200,7 +200,7 @@ TEST_F(SynthesisedSounds, NoClipCarriesADcOffset) {
     }
     double count = static_cast<double>(clip.samples.size());
     double mean = sum / count, rms = std::sqrt(squares / count);
-    EXPECT_LE(std::abs(mean), 0.02 * rms) << name << ": mean " << mean << ", rms " << rms;
+    EXPECT_LE(std::abs(mean), 0.01 * rms) << name << ": mean " << mean << ", rms " << rms;
   }
 }
 
@@ -227,11 +227,11 @@ TEST_F(SynthesisedSounds, MusicLoopsJoinWithoutAClick) {
   }
 }
 
-TEST_F(SynthesisedSounds, ASecondRunWritesTheSameBytes) {
+TEST_F(SynthesisedSounds, AnotherRunWritesTheSameBytes) {
   fs::path again = FreshFolder();
   ASSERT_EQ(RunSynth(again), 0);
   std::size_t compared = 0;
-  for (const auto& entry : fs::directory_iterator(*outDir)) {
+  for (const auto& entry : fs::directory_iterator(soundDir)) {
     fs::path other = again / entry.path().filename();
     ASSERT_TRUE(fs::exists(other)) << entry.path().filename();
     EXPECT_TRUE(ReadBytes(entry.path()) == ReadBytes(other)) << entry.path().filename() << " differs";

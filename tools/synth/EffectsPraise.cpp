@@ -36,7 +36,7 @@ Signal PraiseJingle(const Praise& praise) {
   NoiseSource pick(static_cast<std::uint64_t>(praise.rootMidi));
   constexpr int pentatonic[] = {0, 2, 4, 7, 9};
   for (int i = 0; i < praise.sparkles; ++i) {
-    int semitones = 24 + pentatonic[static_cast<int>(pick.Unit() * 5)] + 12 * static_cast<int>(pick.Unit() * 2);
+    int semitones = 12 + pentatonic[static_cast<int>(pick.Unit() * 5)] + 12 * static_cast<int>(pick.Unit() * 2);
     double when = lastNote + 0.05 + 0.055 * i + 0.02 * pick.Unit();
     track.Add(Bell(MidiToHz(praise.rootMidi + semitones), 0.22), when, 0.22f);
   }

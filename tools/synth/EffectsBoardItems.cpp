@@ -45,7 +45,7 @@ Signal BombArmed() {
 Signal BombExplodes() {
   Track track = Track::OneShot();
   track.Add(BoomBody(95.0, 32.0, 1.0), 0.0, 1.0f);
-  track.Add(BoomDebris(42, 6000.0, 250.0, 1.15), 0.0, 1.6f);
+  track.Add(BoomDebris(42, 2200.0, 120.0, 1.15), 0.0, 2.2f);
   NoiseSpec crack;
   crack.seed = 43;
   crack.band = 2500.0;
@@ -59,7 +59,7 @@ Signal BombExplodes() {
 Signal BombCleared() {
   Track track = Track::OneShot();
   track.Add(BoomBody(170.0, 52.0, 0.4), 0.0, 1.0f);
-  track.Add(BoomDebris(44, 3200.0, 400.0, 0.38), 0.0, 1.1f);
+  track.Add(BoomDebris(44, 1600.0, 200.0, 0.38), 0.0, 1.5f);
   return std::move(track).Master();
 }
 

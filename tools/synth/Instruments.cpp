@@ -46,6 +46,7 @@ Signal Noise(const NoiseSpec& spec) {
   NoiseSource source(spec.seed);
   BandPass band(spec.band.At(0), spec.q > 0 ? spec.q : 1.0);
   OnePoleLowPass corner(spec.band.At(0));
+  OnePoleLowPass steeper(spec.band.At(0));
   for (std::size_t i = 0; i < out.size(); ++i) {
     double t = SecondsOf(i);
     float sample = source.Next();
@@ -54,7 +55,8 @@ Signal Noise(const NoiseSpec& spec) {
       sample = band.Process(sample);
     } else {
       corner.SetCutoff(spec.band.At(t));
-      sample = corner.Process(sample);
+      steeper.SetCutoff(spec.band.At(t));
+      sample = steeper.Process(corner.Process(sample));
     }
     out[i] = sample * static_cast<float>(spec.envelope.At(t, gate));
   }

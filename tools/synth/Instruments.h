@@ -26,7 +26,9 @@ Signal Tone(const ToneSpec& spec);
 
 struct NoiseSpec {
   std::uint64_t seed = 1;
-  Contour band = 1000.0;  // band-pass centre, or low-pass corner when q is 0
+  // Band-pass centre; when q is 0, the corner of a two-pole low-pass, steep enough to keep a
+  // rumble dark.
+  Contour band = 1000.0;
   double q = 1.0;
   Envelope envelope;
   double gateSeconds = 0;  // 0: a strike, as for ToneSpec

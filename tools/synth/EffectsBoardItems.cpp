@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "tools/synth/Effects.h"
 #include "tools/synth/Instruments.h"
 #include "tools/synth/Mixer.h"

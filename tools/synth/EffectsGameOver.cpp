@@ -1,5 +1,6 @@
 #include <iterator>
 #include <vector>
+#include <utility>
 
 #include "tools/synth/Effects.h"
 #include "tools/synth/Instruments.h"

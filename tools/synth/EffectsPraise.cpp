@@ -1,4 +1,5 @@
 #include <vector>
+#include <utility>
 
 #include "tools/synth/Effects.h"
 #include "tools/synth/Instruments.h"

@@ -1,6 +1,7 @@
 #include "tools/synth/Score.h"
 
 #include <cmath>
+#include <utility>
 
 #include "tools/synth/Mixer.h"
 #include "tools/synth/Pitch.h"

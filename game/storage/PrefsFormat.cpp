@@ -1,5 +1,7 @@
 #include "game/storage/PrefsFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/engine/Debug.h"
@@ -16,36 +18,43 @@ bool IsSeperator(char c, std::string_view seperators) { return seperators.find(c
 }  // namespace
 
 std::string EscapeNonSeperators(std::string_view inputToEscape, std::string_view seperators) {
+  std::array<bool, 256> special{};
+  special[static_cast<unsigned char>('\\')] = true;
+  for (char c : seperators) special[static_cast<unsigned char>(c)] = true;
   std::string escaped;
   escaped.reserve(inputToEscape.size() + inputToEscape.size() / 8 + 8);
-  for (char c : inputToEscape) {
-    if (c == '\\' || IsSeperator(c, seperators)) escaped += '\\';
-    escaped += c;
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < inputToEscape.size(); ++i) {
+    if (!special[static_cast<unsigned char>(inputToEscape[i])]) continue;
+    escaped.append(inputToEscape, runStart, i - runStart);
+    escaped += '\\';
+    runStart = i;
   }
+  escaped.append(inputToEscape, runStart);
   return escaped;
 }
 
 std::string DeEscapeNonSeperators(std::string_view inputToDeEscape, std::string_view seperators) {
   // One pass that gives the same result as the two steps in sequence: the first step drops
   // each backslash that stands before a separator; its output is fed straight into the
-  // backslash-pair collapse of the second step.
+  // backslash-pair collapse of the second step. Text between backslashes is copied whole.
   std::string text;
   text.reserve(inputToDeEscape.size());
   bool pendingBackslash = false;
   const std::size_t size = inputToDeEscape.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = inputToDeEscape[i];
-    if (c == '\\') {
-      if (i + 1 < size && IsSeperator(inputToDeEscape[i + 1], seperators)) continue;
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t backslash = std::min(inputToDeEscape.find('\\', at), size);
+    if (backslash > at) {
       if (pendingBackslash) text += '\\';
-      pendingBackslash = !pendingBackslash;
-      continue;
-    }
-    if (pendingBackslash) {
-      text += '\\';
       pendingBackslash = false;
+      text.append(inputToDeEscape, at, backslash - at);
     }
-    text += c;
+    if (backslash == size) break;
+    at = backslash + 1;
+    if (at < size && IsSeperator(inputToDeEscape[at], seperators)) continue;
+    if (pendingBackslash) text += '\\';
+    pendingBackslash = !pendingBackslash;
   }
   if (pendingBackslash) text += '\\';
   return text;
@@ -68,15 +77,25 @@ std::string Serialize(const PrefsTable& table) {
 
 namespace {
 
-// Splits at every occurrence of separator, scanning left to right.
-void SplitInto(std::string_view text, std::string_view separator, std::vector<std::string_view>& pieces) {
+// The first " X " at or after start, found through its middle character: saved games are
+// pretty-printed JSON, mostly blanks, where searching for the blank would stop everywhere.
+std::size_t FindSeparator(std::string_view text, char middle, std::size_t start) {
+  for (std::size_t at = text.find(middle, start + 1); at != std::string_view::npos; at = text.find(middle, at + 1)) {
+    if (at + 1 >= text.size()) break;
+    if (text[at - 1] == ' ' && text[at + 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
+}
+
+// Splits at every " X ", scanning left to right.
+void SplitInto(std::string_view text, char middle, std::vector<std::string_view>& pieces) {
   pieces.clear();
   std::size_t start = 0;
   while (true) {
-    const std::size_t found = text.find(separator, start);
+    const std::size_t found = FindSeparator(text, middle, start);
     if (found == std::string_view::npos) break;
     pieces.push_back(text.substr(start, found - start));
-    start = found + separator.size();
+    start = found + 3;
   }
   pieces.push_back(text.substr(start));
 }
@@ -87,10 +106,10 @@ PrefsTable Deserialize(std::string_view serializedInput) {
   PrefsTable table;
   std::vector<std::string_view> entries;
   std::vector<std::string_view> fields;
-  SplitInto(serializedInput, ENTRY_SEPERATOR, entries);
+  SplitInto(serializedInput, PARAMETERS_SEPERATOR, entries);
   for (std::string_view entry : entries) {
     if (entry.empty()) continue;
-    SplitInto(entry, FIELD_SEPERATOR, fields);
+    SplitInto(entry, KEY_VALUE_SEPERATOR, fields);
     if (fields.size() != 3) {
       engine::Debug::LogWarning("PlayerPrefs::Deserialize() parameterContent has " + std::to_string(fields.size()) +
                                 " elements");

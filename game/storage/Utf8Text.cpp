@@ -9,11 +9,18 @@ constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Length of the well-formed sequence starting at bytes[at], or 0 when it is ill-formed.
-// The ranges of the second byte exclude overlong forms, surrogates and values past U+10FFFF.
-std::size_t SequenceLength(std::string_view bytes, std::size_t at) {
+// The length of the well-formed sequence starting at bytes[at] and whether it is complete.
+// An ill-formed one is as long as its longest valid prefix (at least one byte), so a
+// truncated character becomes a single U+FFFD. The ranges of the second byte exclude
+// overlong forms, surrogates and values past U+10FFFF.
+struct Sequence {
+  std::size_t length;
+  bool valid;
+};
+
+Sequence ReadSequence(std::string_view bytes, std::size_t at) {
   const auto lead = static_cast<unsigned char>(bytes[at]);
-  if (lead < 0x80) return 1;
+  if (lead < 0x80) return {1, true};
   std::size_t length = 0;
   unsigned char low = 0x80, high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -27,15 +34,15 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t at) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   } else {
-    return 0;
+    return {1, false};
   }
-  if (at + length > bytes.size()) return 0;
-  const auto second = static_cast<unsigned char>(bytes[at + 1]);
-  if (second < low || second > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!IsContinuation(static_cast<unsigned char>(bytes[at + i]))) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (at + i >= bytes.size()) return {i, false};
+    const auto next = static_cast<unsigned char>(bytes[at + i]);
+    const bool fits = i == 1 ? (next >= low && next <= high) : IsContinuation(next);
+    if (!fits) return {i, false};
   }
-  return length;
+  return {length, true};
 }
 
 }  // namespace
@@ -46,14 +53,15 @@ std::string DecodeUtf8Text(std::string_view bytes) {
   text.reserve(bytes.size());
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const std::size_t length = SequenceLength(bytes, at);
-    if (length == 0) {
-      text += REPLACEMENT_CHARACTER;
-      ++at;
-    } else {
-      text.append(bytes.data() + at, length);
-      at += length;
-    }
+    std::size_t ascii = at;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    text.append(bytes.data() + at, ascii - at);
+    at = ascii;
+    if (at == bytes.size()) break;
+    const Sequence sequence = ReadSequence(bytes, at);
+    if (sequence.valid) text.append(bytes.data() + at, sequence.length);
+    else text += REPLACEMENT_CHARACTER;
+    at += sequence.length;
   }
   return text;
 }

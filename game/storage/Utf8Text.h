@@ -7,8 +7,9 @@
 
 namespace Utilities {
 
-// Replaces every ill-formed UTF-8 sequence (stray or truncated bytes, overlong forms,
-// surrogates, code points above U+10FFFF) with U+FFFD and drops a leading byte-order mark.
+// Replaces each ill-formed UTF-8 sequence (a stray byte, a truncated character, an overlong
+// form, a surrogate, a code point above U+10FFFF) with one U+FFFD, as Unicode recommends, and
+// drops a leading byte-order mark.
 std::string DecodeUtf8Text(std::string_view bytes);
 
 }  // namespace Utilities

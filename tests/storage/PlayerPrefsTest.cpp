@@ -1,0 +1,250 @@
+// The store as the game uses it: lazy loading, getters and their defaults, flushing, the two
+// files, the enciphered mode and a failing write.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/storage/PlayerPrefs.h"
+#include "game/storage/PrefsCipher.h"
+#include "PrefsTestSupport.h"
+
+namespace {
+
+using prefs_test::PrefsTest;
+using prefs_test::ReadBytes;
+using prefs_test::WriteBytes;
+using Utilities::PlayerPrefs;
+
+TEST_F(PrefsTest, GetterWithDefaultAddsTheKeyAndOneWithoutLeavesTheTableAlone) {
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST0808"), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("MapData0808"), "");
+  EXPECT_FALSE(PlayerPrefs::GetBool("BlockVantorblock_tip_time"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("BEST0808"));
+  EXPECT_TRUE(PlayerPrefs::Flush());
+  EXPECT_FALSE(std::filesystem::exists(PlainFile())) << "nothing changed, nothing written";
+
+  EXPECT_EQ(PlayerPrefs::GetInt("BlockVantorblock3d_key_sound", 1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("BlockVantorblock_vantor_help", 0), 0);
+  EXPECT_FALSE(PlayerPrefs::GetBool("BlockVantorblock_tip_boomb", false));
+  EXPECT_EQ(PlayerPrefs::GetLong("long", 5), 5);
+  EXPECT_EQ(PlayerPrefs::GetDouble("double", 2.5), 2.5);
+  EXPECT_EQ(PlayerPrefs::GetFloat("float", 0.25f), 0.25f);
+  EXPECT_EQ(PlayerPrefs::GetString("name", "x"), "x");
+  EXPECT_TRUE(PlayerPrefs::HasKey("BlockVantorblock3d_key_sound"));
+  EXPECT_EQ(PlayerPrefs::GetInt("BlockVantorblock3d_key_sound", 7), 1) << "a stored value beats the default";
+  ASSERT_TRUE(PlayerPrefs::Flush());
+
+  const prefs_test::PlainEntries file = prefs_test::ReadPlainEntries(ReadBytes(PlainFile()));
+  const prefs_test::PlainEntries expected = {
+      {"BlockVantorblock3d_key_sound", {"System.Int32", "1"}},
+      {"BlockVantorblock_vantor_help", {"System.Int32", "0"}},
+      {"BlockVantorblock_tip_boomb", {"System.Boolean", "False"}},
+      {"long", {"System.Int64", "5"}},
+      {"double", {"System.Double", "2.5"}},
+      {"float", {"System.Single", "0.25"}},
+      {"name", {"System.String", "x"}},
+  };
+  EXPECT_EQ(file, expected);
+}
+
+TEST_F(PrefsTest, TableIsLoadedOnceUntilTheStoreIsPointedAgain) {
+  WriteBytes(PlainFile(), "BEST : 10 : System.Int32");
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 10);
+  WriteBytes(PlainFile(), "BEST : 20 : System.Int32");
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 10);
+  PlayerPrefs::SetInt("BEST", 30);
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 20) << "an unflushed change is lost";
+}
+
+TEST_F(PrefsTest, OneTrailingLineBreakIsIgnored) {
+  for (const std::string ending : {"", "\n", "\r\n"}) {
+    WriteBytes(PlainFile(), "a : x : System.String ; b : True : System.Boolean" + ending);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetString("a"), "x");
+    EXPECT_TRUE(PlayerPrefs::GetBool("b")) << "ending " << ending.size();
+  }
+}
+
+TEST_F(PrefsTest, BooleansReadInAnyCaseAndAreWrittenCapitalised) {
+  WriteBytes(PlainFile(), "a : true : System.Boolean ; b : TRUE : System.Boolean ; c : fAlSe : System.Boolean");
+  EXPECT_TRUE(PlayerPrefs::GetBool("a"));
+  EXPECT_TRUE(PlayerPrefs::GetBool("b"));
+  EXPECT_FALSE(PlayerPrefs::GetBool("c", true));
+  PlayerPrefs::SetBool("d", true);
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  const prefs_test::PlainEntries file = prefs_test::ReadPlainEntries(ReadBytes(PlainFile()));
+  EXPECT_EQ(file.at("a").second, "True");
+  EXPECT_EQ(file.at("c").second, "False");
+  EXPECT_EQ(file.at("d").second, "True");
+}
+
+TEST_F(PrefsTest, FlushWithoutChangeLeavesTheFileUntouched) {
+  WriteBytes(PlainFile(), "a : 1 : System.Int32\n");
+  const auto before = std::filesystem::last_write_time(PlainFile());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 1);
+  EXPECT_TRUE(PlayerPrefs::Flush());
+  EXPECT_EQ(std::filesystem::last_write_time(PlainFile()), before);
+  EXPECT_EQ(ReadBytes(PlainFile()), "a : 1 : System.Int32\n");
+}
+
+TEST_F(PrefsTest, OnceChangedEveryFlushRewritesTheFile) {
+  WriteBytes(PlainFile(), "a : 1 : System.Int32 ; b : 2 : System.Int32");
+  PlayerPrefs::DeleteKey("missing");
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  const std::string written = ReadBytes(PlainFile());
+  EXPECT_EQ(prefs_test::ReadPlainEntries(written).size(), 2u);
+  WriteBytes(PlainFile(), "tampered");
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  EXPECT_EQ(ReadBytes(PlainFile()), written);
+
+  PlayerPrefs::DeleteKey("a");
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  EXPECT_TRUE(std::filesystem::exists(PlainFile()));
+  EXPECT_EQ(ReadBytes(PlainFile()), "");
+  Restart();
+  EXPECT_TRUE(PlayerPrefs::Entries().empty());
+}
+
+TEST_F(PrefsTest, SetterReplacesValueAndType) {
+  PlayerPrefs::SetInt("k", 3);
+  PlayerPrefs::SetString("k", "three");
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  Restart();
+  EXPECT_EQ(PlayerPrefs::Entries().at("k"), Utilities::PrefsValue(std::string("three")));
+}
+
+// A getter on a key of another type converts through the stored text form when it parses
+// as the getter's type; otherwise the empty result or the default, and the table stays.
+TEST_F(PrefsTest, TypedGetterOnAnotherTypeConvertsWhereTheTextParses) {
+  PlayerPrefs::SetString("digits", "12");
+  PlayerPrefs::SetString("word", "twelve");
+  PlayerPrefs::SetString("yes", "true");
+  PlayerPrefs::SetInt("int", 5);
+  PlayerPrefs::SetLong("small long", 7);
+  PlayerPrefs::SetLong("huge long", 5000000000);
+  PlayerPrefs::SetFloat("float", 1.5f);
+  PlayerPrefs::SetDouble("double", 0.1);
+  PlayerPrefs::SetBool("bool", true);
+
+  EXPECT_EQ(PlayerPrefs::GetInt("digits"), 12);
+  EXPECT_EQ(PlayerPrefs::GetInt("word"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("word", 9), 9);
+  EXPECT_TRUE(PlayerPrefs::GetBool("yes"));
+  EXPECT_EQ(PlayerPrefs::GetFloat("int"), 5.0f);
+  EXPECT_EQ(PlayerPrefs::GetLong("int"), 5);
+  EXPECT_EQ(PlayerPrefs::GetInt("small long"), 7);
+  EXPECT_EQ(PlayerPrefs::GetInt("huge long", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetInt("float", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetDouble("float"), 1.5);
+  EXPECT_EQ(PlayerPrefs::GetFloat("double"), 0.1f);
+  EXPECT_FALSE(PlayerPrefs::GetBool("int", false));
+  EXPECT_EQ(PlayerPrefs::GetInt("bool", 4), 4);
+  EXPECT_EQ(PlayerPrefs::GetString("bool"), "True");
+  EXPECT_EQ(PlayerPrefs::GetString("huge long", "x"), "5000000000");
+
+  EXPECT_EQ(PlayerPrefs::Entries().at("word"), Utilities::PrefsValue(std::string("twelve")));
+  EXPECT_EQ(PlayerPrefs::Entries().at("bool"), Utilities::PrefsValue(true));
+}
+
+TEST_F(PrefsTest, EncipheredModeWritesTheSecureFileAndRemovesThePlainOne) {
+  PlayerPrefs::SetInt("BEST", 1440);
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  ASSERT_TRUE(std::filesystem::exists(PlainFile()));
+  PlayerPrefs::EnableEncryption(true);
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  EXPECT_FALSE(std::filesystem::exists(PlainFile()));
+  const std::string secure = ReadBytes(SecureFile());
+  EXPECT_EQ(secure.find("BEST"), std::string::npos);
+  EXPECT_EQ(secure.find('\n'), std::string::npos);
+
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 1440);
+  EXPECT_TRUE(PlayerPrefs::WasReadPlayerPrefsFileEncrypted());
+  PlayerPrefs::SetInt("BEST", 1441);
+  ASSERT_TRUE(PlayerPrefs::Flush()) << "the mode starts off again at each start-up";
+  EXPECT_FALSE(std::filesystem::exists(SecureFile()));
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 1441);
+  EXPECT_FALSE(PlayerPrefs::WasReadPlayerPrefsFileEncrypted());
+}
+
+TEST_F(PrefsTest, EncipheredFileWinsWhenBothExist) {
+  const Utilities::PrefsCipherKey key = Utilities::BuildCipherKey(CIPHER_TEXT, DEVICE_ID);
+  WriteBytes(SecureFile(), Utilities::Encrypt("BEST : 2 : System.Int32\r\n", key));
+  WriteBytes(PlainFile(), "BEST : 1 : System.Int32 ; old : x : System.String");
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+  EXPECT_TRUE(PlayerPrefs::WasReadPlayerPrefsFileEncrypted());
+  PlayerPrefs::SetInt("BEST", 3);
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  EXPECT_FALSE(std::filesystem::exists(SecureFile()));
+  EXPECT_EQ(prefs_test::ReadPlainEntries(ReadBytes(PlainFile())),
+            (prefs_test::PlainEntries{{"BEST", {"System.Int32", "3"}}}));
+}
+
+TEST_F(PrefsTest, UndecipherableSecureFileIsPassedOverForThePlainOne) {
+  const Utilities::PrefsCipherKey otherDevice = Utilities::BuildCipherKey(CIPHER_TEXT, "0000");
+  const std::vector<std::string> unreadable = {
+      "!!! not base64 !!!", "QUJD", Utilities::Encrypt("BEST : 9 : System.Int32", otherDevice)};
+  for (const std::string& secure : unreadable) {
+    WriteBytes(SecureFile(), secure);
+    WriteBytes(PlainFile(), "BEST : 1 : System.Int32");
+    Restart();
+    logs_.clear();
+    EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 1) << secure;
+    EXPECT_FALSE(PlayerPrefs::WasReadPlayerPrefsFileEncrypted());
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning,
+                       "PlayerPrefs: cannot decipher " + SecureFile().string() + ", ignoring it"));
+    std::filesystem::remove(PlainFile());
+    Restart();
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    PlayerPrefs::SetInt("fresh", 1);
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    EXPECT_FALSE(std::filesystem::exists(SecureFile())) << "the next flush replaces it";
+  }
+}
+
+TEST_F(PrefsTest, GameDefaultsComeFromTheEngine) {
+  PlayerPrefs::Configure({});
+  PlayerPrefs::SetString("Name", "x");
+  PlayerPrefs::EnableEncryption(true);
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  const Utilities::PrefsCipherKey key = Utilities::BuildCipherKey(Utilities::DEFAULT_CIPHER_TEXT, DEVICE_ID);
+  EXPECT_EQ(Utilities::Decrypt(ReadBytes(SecureFile()), key), std::string("Name : x : System.String"));
+}
+
+TEST_F(PrefsTest, FailedWriteLogsAndLeavesBothFilesAsTheyWere) {
+  // A folder where the plain file should be: the replacement cannot be renamed over it.
+  std::filesystem::create_directory(PlainFile());
+  WriteBytes(PlainFile() / "inside", "kept");
+  const Utilities::PrefsCipherKey key = Utilities::BuildCipherKey(CIPHER_TEXT, DEVICE_ID);
+  const std::string secure = Utilities::Encrypt("BEST : 2 : System.Int32", key);
+  WriteBytes(SecureFile(), secure);
+
+  PlayerPrefs::SetInt("BEST", 3);
+  EXPECT_FALSE(PlayerPrefs::Flush());
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning,
+                     "PlayerPrefs::Flush() opening file for writing failed: " + PlainFile().string()));
+  EXPECT_EQ(ReadBytes(SecureFile()), secure);
+  EXPECT_EQ(ReadBytes(PlainFile() / "inside"), "kept");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"AdvancedPlayerPrefs.txt", "PlayerPrefs.txt"})) << "no leftovers";
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 3);
+
+  std::filesystem::remove_all(PlainFile());
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 3);
+  EXPECT_FALSE(std::filesystem::exists(SecureFile()));
+}
+
+}  // namespace

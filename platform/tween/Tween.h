@@ -44,7 +44,9 @@ class TweenHandle {
   // Ties the tween to an object besides its target: it ends silently when either is gone.
   TweenHandle& SetLink(engine::Ref<engine::Object> owner);
 
-  // Ends the tween; with complete, values jump to their end and OnComplete runs.
+  // Ends the tween; with complete, values jump to their end and OnComplete runs. An endless
+  // tween has no end: completing it stops it where it is, without OnComplete. A sequence's
+  // part lives and ends with its sequence, so killing it alone does nothing.
   void Kill(bool complete = false);
   void Pause();
   void Play();
@@ -65,6 +67,7 @@ TweenHandle DOLocalMove(engine::Transform* transform, Vector3 end, float duratio
 TweenHandle DOLocalMoveY(engine::Transform* transform, float y, float duration);
 TweenHandle DOScale(engine::Transform* transform, Vector3 end, float duration);
 TweenHandle DOScale(engine::Transform* transform, float end, float duration);
+// Rotations move each Euler angle straight from its start to its end: 360 is a full turn.
 TweenHandle DORotate(engine::Transform* transform, Vector3 endEuler, float duration);
 TweenHandle DOLocalRotate(engine::Transform* transform, Vector3 endEuler, float duration);
 // Shakes the local rotation around its start: strength in degrees per axis, vibrato shakes a
@@ -90,6 +93,8 @@ TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
 TweenHandle DelayedCall(float delay, std::function<void()> callback, engine::Ref<engine::Object> owner = nullptr);
 
 // A sequence plays its parts on one timeline. Parts handed to it stop playing on their own.
+// Build it before it starts playing (it starts in the next frame); parts added later are
+// ignored. Its timeline runs at an even pace (linear) unless it is given an ease.
 class Sequence {
  public:
   Sequence();
@@ -105,7 +110,8 @@ class Sequence {
   TweenHandle handle_;
 };
 
-// Global operations on every tween and delayed call of the current world.
+// Global operations on every tween and delayed call of the current world; they act on those
+// that exist when called, not on those their callbacks start.
 void KillAll(bool complete = false);
 void PauseAll();
 void PlayAll();

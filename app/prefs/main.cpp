@@ -53,10 +53,7 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& argumen
   };
   for (; i < arguments.size() && arguments[i].rfind("--", 0) == 0; ++i) {
     const std::string& option = arguments[i];
-    if (option == "--help") {
-      error = USAGE;
-      return std::nullopt;
-    } else if (option == "--encrypt") {
+    if (option == "--encrypt") {
       invocation.encrypt = true;
     } else if (option == "--data-dir") {
       auto value = optionValue(option);
@@ -150,8 +147,13 @@ int Run(const Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    std::cout << USAGE << "\n";
+    return 0;
+  }
   std::string error;
-  const std::optional<Invocation> invocation = ParseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+  const std::optional<Invocation> invocation = ParseArguments(arguments, error);
   if (!invocation) return Fail(error);
   // Without --device-id the identifier is the one the engine keeps in the same folder, so
   // the tool reads the enciphered file of the game that ran there.

@@ -15,6 +15,29 @@ constexpr std::string_view FIELD_SEPERATOR = " : ";
 
 bool IsSeperator(char c, std::string_view seperators) { return seperators.find(c) != std::string_view::npos; }
 
+// The first " X " at or after start, found through its middle character: saved games are
+// pretty-printed JSON, mostly blanks, where searching for the blank would stop everywhere.
+std::size_t FindSeparator(std::string_view text, char middle, std::size_t start) {
+  for (std::size_t at = text.find(middle, start + 1); at != std::string_view::npos; at = text.find(middle, at + 1)) {
+    if (at + 1 >= text.size()) break;
+    if (text[at - 1] == ' ' && text[at + 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
+}
+
+// Splits at every " X ", scanning left to right.
+void SplitInto(std::string_view text, char middle, std::vector<std::string_view>& pieces) {
+  pieces.clear();
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t found = FindSeparator(text, middle, start);
+    if (found == std::string_view::npos) break;
+    pieces.push_back(text.substr(start, found - start));
+    start = found + 3;
+  }
+  pieces.push_back(text.substr(start));
+}
+
 }  // namespace
 
 std::string EscapeNonSeperators(std::string_view inputToEscape, std::string_view seperators) {
@@ -74,33 +97,6 @@ std::string Serialize(const PrefsTable& table) {
   }
   return serializedOutput;
 }
-
-namespace {
-
-// The first " X " at or after start, found through its middle character: saved games are
-// pretty-printed JSON, mostly blanks, where searching for the blank would stop everywhere.
-std::size_t FindSeparator(std::string_view text, char middle, std::size_t start) {
-  for (std::size_t at = text.find(middle, start + 1); at != std::string_view::npos; at = text.find(middle, at + 1)) {
-    if (at + 1 >= text.size()) break;
-    if (text[at - 1] == ' ' && text[at + 1] == ' ') return at - 1;
-  }
-  return std::string_view::npos;
-}
-
-// Splits at every " X ", scanning left to right.
-void SplitInto(std::string_view text, char middle, std::vector<std::string_view>& pieces) {
-  pieces.clear();
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t found = FindSeparator(text, middle, start);
-    if (found == std::string_view::npos) break;
-    pieces.push_back(text.substr(start, found - start));
-    start = found + 3;
-  }
-  pieces.push_back(text.substr(start));
-}
-
-}  // namespace
 
 PrefsTable Deserialize(std::string_view serializedInput) {
   PrefsTable table;

@@ -9,10 +9,13 @@
 
 #include "game/storage/PrefsFormat.h"
 #include "PrefsTestSupport.h"
+#include "game/storage/PlayerPrefs.h"
 
 namespace {
 
 using prefs_test::PrefsTest;
+using prefs_test::ReadBytes;
+using prefs_test::WriteBytes;
 using Utilities::PrefsTable;
 using Utilities::PrefsType;
 using Utilities::PrefsValue;
@@ -53,8 +56,8 @@ TEST(PrefsEscapingTest, MatchesTheLiteralRulesOnRandomText) {
     std::string text;
     const int length = static_cast<int>(random() % 12);
     for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
-    ASSERT_EQ(Utilities::EscapeNonSeperators(text, Utilities::seperators), prefs_test::SpecEscape(text)) << text;
-    ASSERT_EQ(Utilities::DeEscapeNonSeperators(text, Utilities::seperators), prefs_test::SpecDeEscape(text)) << text;
+    ASSERT_EQ(Utilities::EscapeNonSeperators(text, Utilities::seperators), prefs_test::LiteralEscape(text)) << text;
+    ASSERT_EQ(Utilities::DeEscapeNonSeperators(text, Utilities::seperators), prefs_test::LiteralDeEscape(text)) << text;
   }
 }
 
@@ -115,22 +118,21 @@ TEST(PrefsValueTest, FloatTextFormsReadBackToTheSameBits) {
   EXPECT_EQ(Utilities::TextForm(PrefsValue(std::int32_t{-12})), "-12");
 }
 
-TEST_F(PrefsTest, HandWrittenLineReadsBackEveryKeyAndValue) {
+TEST_F(PrefsTest, HandWrittenFileReadsBackAndFlushesForAnyReader) {
   // Written by hand from the format: escaped fields, " : " between fields, " ; " between
   // entries, in no particular order.
-  const std::string line =
-      "semi\\;colon : a \\; b : System.String ; "
-      "back\\\\slash : C\\:\\\\Games\\\\ : System.String ; "
-      " spaced key  :  spaced value  : System.String ; "
-      "sep \\; inside \\: key : x \\: y \\; z : System.String ; "
-      "empty :  : System.String ; "
-      "\\\\\\; : \\\\\\: : System.String ; "
-      "BEST0808 : 1440 : System.Int32 ; "
-      "BlockVantorblock_tip_time : True : System.Boolean ; "
-      "big : -9000000000 : System.Int64 ; "
-      "half : 0.5 : System.Single ; "
-      "third : 0.333 : System.Double";
-  const PrefsTable table = Utilities::Deserialize(line);
+  WriteBytes(PlainFile(),
+             "semi\\;colon : a \\; b : System.String ; "
+             "back\\\\slash : C\\:\\\\Games\\\\ : System.String ; "
+             " spaced key  :  spaced value  : System.String ; "
+             "sep \\; inside \\: key : x \\: y \\; z : System.String ; "
+             "empty :  : System.String ; "
+             "\\\\\\; : \\\\\\: : System.String ; "
+             "BEST0808 : 1440 : System.Int32 ; "
+             "BlockVantorblock_tip_time : True : System.Boolean ; "
+             "big : -9000000000 : System.Int64 ; "
+             "half : 0.5 : System.Single ; "
+             "third : 0.333 : System.Double");
   const PrefsTable expected = {
       {"semi;colon", std::string("a ; b")},
       {"back\\slash", std::string("C:\\Games\\")},
@@ -144,8 +146,19 @@ TEST_F(PrefsTest, HandWrittenLineReadsBackEveryKeyAndValue) {
       {"half", 0.5f},
       {"third", 0.333},
   };
-  EXPECT_EQ(table, expected);
+  EXPECT_EQ(Utilities::PlayerPrefs::Entries(), expected);
   EXPECT_TRUE(logs_.empty());
+
+  Utilities::PlayerPrefs::SetInt("BEST0808", 1441);
+  ASSERT_TRUE(Utilities::PlayerPrefs::Flush());
+  const std::string written = ReadBytes(PlainFile());
+  EXPECT_NE(written.find("empty :  : System.String"), std::string::npos) << written;
+  prefs_test::PlainEntries expectedInFile;
+  for (const auto& [key, value] : expected) {
+    expectedInFile[key] = {std::string(Utilities::TypeName(Utilities::TypeOf(value))), Utilities::TextForm(value)};
+  }
+  expectedInFile["BEST0808"].second = "1441";
+  EXPECT_EQ(prefs_test::ReadPlainEntries(written), expectedInFile);
 }
 
 TEST_F(PrefsTest, WrittenLineReadsTheSameWithAnIndependentReader) {
@@ -167,6 +180,25 @@ TEST_F(PrefsTest, WrittenLineReadsTheSameWithAnIndependentReader) {
   }
   EXPECT_EQ(read.at("flag").second, "False");
   EXPECT_EQ(Utilities::Deserialize(line), table);
+}
+
+// Lines made of separators, their characters and blanks in every arrangement: the store splits
+// them exactly as a reader that applies the format literally.
+TEST_F(PrefsTest, SplitsRandomLinesLikeALiteralReader) {
+  const std::vector<std::string> tokens = {" ; ", " : ", " ", ";", ":", "\\", "a", " System.String", "System.String"};
+  std::mt19937 random(77);
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    const int length = static_cast<int>(random() % 16);
+    for (int i = 0; i < length; ++i) line += tokens[random() % tokens.size()];
+    prefs_test::PlainEntries literal;
+    for (const auto& [key, entry] : prefs_test::ReadPlainEntries(line)) {
+      if (entry.first == "System.String") literal[key] = entry;
+    }
+    prefs_test::PlainEntries read;
+    for (const auto& [key, value] : Utilities::Deserialize(line)) read[key] = {"System.String", Utilities::TextForm(value)};
+    ASSERT_EQ(read, literal) << line;
+  }
 }
 
 TEST_F(PrefsTest, DamagedEntriesAreSkippedAndTheRestKept) {

@@ -52,11 +52,11 @@ inline std::string ReplaceAll(std::string text, const std::string& from, const s
   return text;
 }
 
-inline std::string SpecEscape(const std::string& text) {
+inline std::string LiteralEscape(const std::string& text) {
   return ReplaceAll(ReplaceAll(ReplaceAll(text, "\\", "\\\\"), ";", "\\;"), ":", "\\:");
 }
 
-inline std::string SpecDeEscape(const std::string& text) {
+inline std::string LiteralDeEscape(const std::string& text) {
   return ReplaceAll(ReplaceAll(ReplaceAll(text, "\\;", ";"), "\\:", ":"), "\\\\", "\\");
 }
 
@@ -80,7 +80,7 @@ inline PlainEntries ReadPlainEntries(const std::string& line) {
     if (entry.empty()) continue;
     const std::vector<std::string> fields = SplitAt(entry, " : ");
     if (fields.size() < 3) continue;
-    entries[SpecDeEscape(fields[0])] = {fields[2], SpecDeEscape(fields[1])};
+    entries[LiteralDeEscape(fields[0])] = {fields[2], LiteralDeEscape(fields[1])};
   }
   return entries;
 }

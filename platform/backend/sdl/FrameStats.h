@@ -1,0 +1,39 @@
+#pragma once
+// What a run of the desktop loop cost, for the benchmark: the time from the program's start
+// to its first presented frame, each frame's main-thread CPU time and the wall time of its
+// work (events, the world's step, the draw list and its rasterising; not the wait in the
+// present or the pacer's sleep), and the peak resident memory.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+class FrameStats {
+ public:
+  explicit FrameStats(std::chrono::steady_clock::time_point programStart) : programStart_(programStart) {}
+
+  void BeginFrame();
+  void WorkDone();  // just before the present
+  void EndFrame();
+
+  double firstFrameSeconds() const { return firstFrameSeconds_; }
+  const std::vector<double>& frameCpuMs() const { return cpuMs_; }
+  const std::vector<double>& frameWorkMs() const { return workMs_; }
+  static double PeakResidentMegabytes();
+
+  // A JSON object with the figures and the per-frame lists.
+  std::string ToJson() const;
+
+ private:
+  static double ThreadCpuSeconds();
+
+  std::chrono::steady_clock::time_point programStart_;
+  std::chrono::steady_clock::time_point frameStart_;
+  double frameCpuStart_ = 0;
+  double firstFrameSeconds_ = -1;
+  std::vector<double> cpuMs_, workMs_;
+};
+
+}  // namespace sdl

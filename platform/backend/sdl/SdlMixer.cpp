@@ -1,0 +1,119 @@
+#include "platform/backend/sdl/SdlMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Debug.h"
+
+namespace sdl {
+
+namespace {
+constexpr int kFirstChannels = 16;
+constexpr int kMostChannels = 256;
+// Several loud effects at once would clip at full master volume.
+constexpr int kMasterVolume = MIX_MAX_VOLUME * 3 / 4;
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlMixer::SdlMixer() {
+  if (!OpenDevice()) {
+    std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (OpenDevice())
+      engine::Debug::LogWarning("no sound device (" + reason + "): playing silently");
+    else
+      engine::Debug::LogWarning("no sound at all (" + reason + "; dummy driver: " + SDL_GetError() + ")");
+  }
+  if (!open_) return;
+  const char* name = SDL_GetCurrentAudioDriver();
+  driver_ = name ? name : "";
+  channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+  Mix_MasterVolume(kMasterVolume);
+}
+
+SdlMixer::~SdlMixer() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [file, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixer::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  return open_;
+}
+
+Mix_Chunk* SdlMixer::Chunk(const engine::AudioClip& clip) {
+  auto found = chunks_.find(clip.path);
+  if (found != chunks_.end()) return found->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+  if (!chunk) engine::Debug::LogWarning("cannot load sound " + clip.path + ": " + Mix_GetError());
+  chunks_[clip.path] = chunk;
+  return chunk;
+}
+
+int SdlMixer::PlayOnFreeChannel(Mix_Chunk* chunk, bool loop) {
+  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  int channels = static_cast<int>(channelVoice_.size());
+  if (channel < 0 && channels < kMostChannels) {
+    // Every channel is busy: overlapping effects never cut each other off, so add channels.
+    channelVoice_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(channels * 2, kMostChannels))), 0);
+    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  }
+  return channel;
+}
+
+int SdlMixer::Play(const engine::AudioClip& clip, float volume, bool loop) {
+  if (!open_) return 0;
+  Mix_Chunk* chunk = Chunk(clip);
+  if (!chunk) return 0;
+  int channel = PlayOnFreeChannel(chunk, loop);
+  if (channel < 0) return 0;
+  Mix_Volume(channel, MixerVolume(volume));
+  int voice = nextVoice_++;
+  if (int previous = channelVoice_[static_cast<size_t>(channel)]) voiceChannel_.erase(previous);
+  channelVoice_[static_cast<size_t>(channel)] = voice;
+  voiceChannel_[voice] = channel;
+  return voice;
+}
+
+int SdlMixer::ChannelOf(int voice) const {
+  auto found = voiceChannel_.find(voice);
+  return found == voiceChannel_.end() ? -1 : found->second;
+}
+
+void SdlMixer::Stop(int voice) {
+  int channel = ChannelOf(voice);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  voiceChannel_.erase(voice);
+  channelVoice_[static_cast<size_t>(channel)] = 0;
+}
+
+void SdlMixer::Pause(int voice, bool paused) {
+  int channel = ChannelOf(voice);
+  if (channel < 0) return;
+  if (paused)
+    Mix_Pause(channel);
+  else
+    Mix_Resume(channel);
+}
+
+void SdlMixer::SetVolume(int voice, float volume) {
+  int channel = ChannelOf(voice);
+  if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+bool SdlMixer::IsPlaying(int voice) const {
+  int channel = ChannelOf(voice);
+  return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
+}
+
+}  // namespace sdl

@@ -32,11 +32,11 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* object) : object_(object) {
+  Ref(T* object) : object_(object), bound_(object != nullptr) {
     if (object) life_ = object->life();
   }
   template <class U>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  Ref(const Ref<U>& other) : object_(other.object_), life_(other.life_), bound_(other.bound_) {}
 
   T* get() const { return life_.expired() ? nullptr : object_; }
   T* operator->() const { return get(); }
@@ -44,10 +44,15 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(const T* other) const { return get() == other; }
+  // Made from an object (which may be gone by now), as opposed to made empty.
+  bool bound() const { return bound_; }
 
  private:
+  template <class U>
+  friend class Ref;
   T* object_ = nullptr;
   std::weak_ptr<const bool> life_;
+  bool bound_ = false;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ TweenHandle& TweenHandle::SetIgnoreTimeScale(bool ignore) {
 TweenHandle& TweenHandle::SetLink(engine::Ref<engine::Object> owner) {
   if (auto tween = state()) {
     tween->link = owner;
-    tween->hasLink = owner.get() != nullptr;
+    tween->hasLink = owner.bound();
   }
   return *this;
 }

@@ -180,14 +180,17 @@ TweenHandle DOFade(engine::Graphic* graphic, float alpha, float duration) {
 
 TweenHandle To(std::function<int()> getter, std::function<void(int)> setter, int end, float duration,
                engine::Ref<engine::Object> target) {
+  if (target.bound() && !target) return TweenHandle();  // its object is already gone
   return PlayValue(std::move(getter), std::move(setter), end, duration, target);
 }
 TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
                engine::Ref<engine::Object> target) {
+  if (target.bound() && !target) return TweenHandle();
   return PlayValue(std::move(getter), std::move(setter), end, duration, target);
 }
 
 TweenHandle DelayedCall(float delay, std::function<void()> callback, engine::Ref<engine::Object> owner) {
+  if (owner.bound() && !owner) return TweenHandle();  // its owner is already gone: never fires
   TweenHandle handle = StartTween(nullptr, owner.get(), delay);
   handle.OnComplete(std::move(callback));
   return handle;

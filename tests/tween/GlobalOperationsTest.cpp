@@ -202,3 +202,19 @@ TEST_F(GlobalOperationsTest, HandlesControlOneTweenAndOutliveIt) {
 }
 
 }  // namespace
+
+TEST_F(GlobalOperationsTest, CallsAndValueTweensOfAnAlreadyDestroyedOwnerNeverRun) {
+  auto* owner = engine::GameObject::Create("owner");
+  engine::Ref<engine::Object> ownerRef(owner);
+  engine::GameObject::Destroy(owner);
+  StepFrames(1);
+  ASSERT_FALSE(ownerRef);
+
+  int calls = 0, value = 0;
+  tween::DelayedCall(0.1f, [&] { ++calls; }, ownerRef);
+  tween::To([&] { return value; }, [&](int v) { value = v; }, 10, 0.1f, ownerRef);
+  StepFrames(30);
+  tween::KillAll(true);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(value, 0);
+}

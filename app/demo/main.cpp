@@ -1,7 +1,8 @@
 // vantor-demo [--out FILE] [--seconds S]: runs the demo scene headless for S seconds of
 // virtual time (10 by default) and writes its last frame as a PNG (demo.png by default).
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include "app/demo/DemoScene.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/backend/raster/MaskRegions.h"
 #include "platform/backend/raster/RasterBuckets.h"

@@ -11,7 +11,6 @@
 
 #include <SDL.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,6 @@ class DrawListRasterizer {
   void ClearCaches();
 
   const SpriteTextureCache& sprites() const { return sprites_; }
-  const TextTextureCache& texts() const { return texts_; }
 
  private:
   std::vector<SDL_Rect> MaskClips(const engine::DrawList& list, const engine::Affine2D& flip) const;

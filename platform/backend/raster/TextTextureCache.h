@@ -33,7 +33,6 @@ class TextTextureCache {
                   long frame);
   void Evict(long frame, long keepFrames);
   void Clear();
-  size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {

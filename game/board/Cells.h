@@ -1,0 +1,77 @@
+#pragma once
+// The board: the N x N grid of cells of the current variant, the rules that find the rows and
+// columns a placement completes, the points they are worth, the clearing ripple, and the
+// placement preview (landing hints, crack preview, single-fit marker). The model is the status
+// code of each cell and changes at once; every look (sprites, shadows, bursts, labels) trails
+// behind on real-time delays and nothing waits for it. One board per scene, in instance.
+//
+// Grids are indexed [i][j]: row i from the bottom, column j from the left. Other components
+// (tokens, sounds, the play controller, the score pop-up) are reached through BoardSeams.
+
+#include <string>
+#include <vector>
+
+#include "game/board/BPoint.h"
+#include "game/board/Cell.h"
+#include "game/flow/GameData.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+
+class Cells : public engine::Component {
+ public:
+  static inline Cells* instance = nullptr;
+
+  std::vector<std::vector<Cell*>> cells;
+  std::vector<std::vector<engine::Transform*>> transformsCells;
+  std::string cellPrefab = "Cell";  // template of one cell
+  std::vector<engine::Ref<engine::GameObject>> listUnique;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Builds the cells under the board and starts their diagonal fade-in.
+  std::vector<std::vector<Cell*>> CreateCells(const std::string& cellTemplate);
+  void SetTransformsCells();
+  void EffectIn();
+  void ResetEffect();
+  void ResetCells();
+  void GameOverEffect();
+  void SetSpriteMask(bool isActive);
+
+  bool IsActiveCell(int i, int j) const;
+  std::vector<GameData::CellData> GetCellsData() const;
+
+  void SetActiveCell(bool isActive, int idSprite, int status, int i, int j);
+  void SetActiveCells(bool isActive, int idJewel, const std::vector<BPoint>& matrix);
+
+  // Marks the full rows and columns that the placed points touch; returns how many there are.
+  int CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock);
+  // Points for `row` lines completed at once; also starts the matching praise sound.
+  int GetScore(int row);
+  void SetLabelScore(const std::vector<BPoint>& matrix, int row, int idTypeBlock);
+
+  // Clears the cells marked by the last CheckFullCells, rippling out from the placed points.
+  void EatCells(const std::vector<BPoint>& matrix, int idSprite);
+  // Clears every occupied cell; true when there was at least one.
+  bool EatCells();
+  // Clears (i, j) at once if it is occupied.
+  void EatCells(int i, int j);
+  void EatCell(int i, int j, int delta, int idSprite, bool isReset);
+  void SetActiveEffect(int idSprite, int i, int j, int delta);
+
+  // Placement preview.
+  void SetSuggests(float scale, const std::vector<BPoint>& matrix, int idSprite);
+  void CheckAbilitySpriteCells(const std::vector<BPoint>& matrix, int idSprite);
+  // An empty matrix means the piece has no board position yet.
+  void ResetAbilitySpriteCells(const std::vector<BPoint>& matrix);
+  void SetUnique(const std::vector<BPoint>& matrix);
+  void ResetUnique();
+
+ private:
+  int N() const { return static_cast<int>(cells.size()); }
+  engine::Vector3 CellPosition(int i, int j) const { return transformsCells[i][j]->position(); }
+  bool IsRowFull(int row) const;
+  bool IsColumnFull(int column) const;
+  void MarkForEating(Cell* cell);
+};

@@ -1,0 +1,87 @@
+#include "scenes/BoardTemplates.h"
+
+#include <string>
+
+#include "game/board/CellShadown.h"
+#include "game/board/Cell.h"
+#include "game/board/Cells.h"
+#include "game/board/PoolsCellShadown.h"
+#include "game/presentation/MyResources.h"
+#include "game/presentation/PoolCrack.h"
+#include "game/presentation/Pools.h"
+#include "game/presentation/PoolsBlockEnd.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+constexpr int kJewelCount = 6;
+
+engine::GameObject* SpriteObject(const std::string& name, const std::string& sprite) {
+  engine::GameObject* object = engine::GameObject::Create(name);
+  object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite(sprite);
+  return object;
+}
+
+engine::GameObject* MakeCell() {
+  engine::GameObject* object = engine::GameObject::Create("Cell");
+  auto* face = object->AddComponent<engine::SpriteRenderer>();
+  face->sprite = engine::Resources::LoadSprite("cell_empty");
+  // The mask has the jewel's outline, so the light sweep shows only on the jewels.
+  auto* mask = object->AddComponent<engine::SpriteMask>();
+  mask->sprite = engine::Resources::LoadSprite("jewel_0");
+  mask->set_enabled(false);
+  auto* cell = object->AddComponent<Cell>();
+  cell->sprFront = face;
+  cell->spriteMask = mask;
+  return object;
+}
+
+engine::GameObject* MakeShadow() {
+  engine::GameObject* object = SpriteObject("CellShadown", "shadow");
+  auto* shadow = object->AddComponent<CellShadown>();
+  shadow->spr = object->GetComponent<engine::SpriteRenderer>();
+  shadow->mTransform = object->transform();
+  return object;
+}
+
+}  // namespace
+
+void RegisterBoardTemplates() {
+  engine::World::RegisterTemplate("Cell", MakeCell);
+  engine::World::RegisterTemplate("CellShadown", MakeShadow);
+  for (int id = 0; id < kJewelCount; ++id) {
+    const std::string name = std::to_string(id);
+    engine::World::RegisterTemplate(name, [name] { return SpriteObject(name, "burst_" + name); });
+  }
+  engine::World::RegisterTemplate("Suggest", [] { return SpriteObject("Suggest", "suggest"); });
+  // The overlay's look (a crack in the colour of the piece) is given by its controller.
+  engine::World::RegisterTemplate("Crack", [] { return engine::GameObject::Create("Crack"); });
+  engine::World::RegisterTemplate("BlockEnd", [] { return SpriteObject("BlockEnd", "block_end"); });
+}
+
+MyResources* CreateMyResources(engine::Transform* parent) {
+  auto* table = engine::GameObject::Create("MyResources", parent)->AddComponent<MyResources>();
+  for (int id = 0; id < kJewelCount; ++id)
+    table->spriteCellFront.push_back(engine::Resources::LoadSprite("jewel_" + std::to_string(id)));
+  table->spriteNet = engine::Resources::LoadSprite("cell_empty");
+  table->spriteCellBomb = engine::Resources::LoadSprite("block_end_bomb");
+  table->spriteCellTime = engine::Resources::LoadSprite("block_end_time");
+  return table;
+}
+
+void CreateBoardPools(engine::Transform* parent) {
+  auto* pools = engine::GameObject::Create("Pools", parent)->AddComponent<Pools>();
+  pools->objectPrefabs = {"0", "1", "2", "3", "4", "5", "Suggest"};
+  engine::GameObject::Create("PoolCrack", parent)->AddComponent<PoolCrack>()->objectPrefab = "Crack";
+  engine::GameObject::Create("PoolsBlockEnd", parent)->AddComponent<PoolsBlockEnd>()->objectPrefab = "BlockEnd";
+  engine::GameObject::Create("PoolsCellShadown", parent)->AddComponent<PoolsCellShadown>()->objectPrefab =
+      "CellShadown";
+}
+
+Cells* CreateBoard(engine::Transform* parent) {
+  auto* board = engine::GameObject::Create("Board", parent)->AddComponent<Cells>();
+  board->cellPrefab = "Cell";
+  return board;
+}

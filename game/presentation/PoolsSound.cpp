@@ -1,5 +1,7 @@
 #include "game/presentation/PoolsSound.h"
 
+#include "game/board/BoardSeams.h"
+#include "game/presentation/SoundManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/tween/Tween.h"
@@ -12,6 +14,8 @@ void PoolsSound::Awake() {
   instance = this;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   for (const engine::AudioClip* clip : engine::Resources::LoadAllAudioClips("Sounds")) audioClips[clip->name] = clip;
+  // The board plays its sounds through a slot, not knowing this class.
+  BoardSeams::Current().soundManager.PlaySound.Fill(SoundManager::PlaySound, this);
 }
 
 void PoolsSound::OnDestroy() {

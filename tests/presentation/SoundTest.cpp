@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "AudioFixture.h"
+#include "game/board/BoardSeams.h"
 #include "game/presentation/PoolsSound.h"
 #include "game/presentation/SoundManager.h"
 
@@ -39,6 +40,11 @@ TEST_F(SoundEffectTest, PlaysTheNamedClipOnceOnAVoiceUnderThePool) {
   EXPECT_FALSE(played.loop);
   ASSERT_EQ(AllVoices().size(), 1u);
   EXPECT_EQ(AllVoices()[0]->transform()->parent(), pool_->transform());
+}
+
+TEST_F(SoundEffectTest, TheBoardsSoundSlotPlaysThroughThePool) {
+  BoardSeams::Current().soundManager.PlaySound("erase", 0.6f);
+  EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"erase"}));
 }
 
 TEST_F(SoundEffectTest, OverlappingEffectsPlayOnTheirOwnVoicesWhichReturnWhenTheirClipEnds) {

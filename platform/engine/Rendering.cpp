@@ -94,16 +94,28 @@ DrawList BuildDrawList() {
     list.worldToScreen = camera->worldToScreen();
   }
   Registry& registry = CurrentRegistry();
-  list.commands.reserve(registry.renderers.items().size());
+  std::vector<DrawCommand> world;
+  world.reserve(registry.renderers.items().size());
   for (Renderer* renderer : registry.renderers.items()) {
-    if (dynamic_cast<Graphic*>(renderer) || !renderer->isActiveAndEnabled()) continue;
-    renderer->Emit(list.commands);
+    if (renderer->drawsOnCanvas() || !renderer->isActiveAndEnabled()) continue;
+    renderer->Emit(world);
   }
-  // Back to front: farther (larger z) first; equal z keeps creation order.
-  std::sort(list.commands.begin(), list.commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+  // Back to front: farther (larger z) first; equal z keeps creation order. Commands are large,
+  // so sort small keys and move each command once.
+  struct Key {
+    float z;
+    std::uint64_t order;
+    std::uint32_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(world.size());
+  for (std::uint32_t i = 0; i < world.size(); ++i) keys.push_back({world[i].z, world[i].order, i});
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     if (a.z != b.z) return a.z > b.z;
     return a.order < b.order;
   });
+  list.commands.reserve(world.size());
+  for (const Key& key : keys) list.commands.push_back(std::move(world[key.index]));
   for (Canvas* canvas : registry.canvases.items())
     if (canvas->gameObject()->activeInHierarchy()) EmitCanvasTree(canvas->transform(), list.commands);
   return list;

@@ -50,6 +50,8 @@ class Renderer : public Component {
   ~Renderer() override;
   virtual void Emit(std::vector<DrawCommand>& out) const = 0;
   std::uint64_t rendererOrder() const { return order_; }
+  // UI widgets draw through their canvas, in hierarchy order, not in the world pass.
+  virtual bool drawsOnCanvas() const { return false; }
 
  private:
   std::uint64_t order_;

@@ -48,6 +48,7 @@ class Graphic : public Renderer {
   Color color;
   bool raycastTarget = true;
   RectTransform* rectTransform() const;
+  bool drawsOnCanvas() const override { return true; }
 };
 
 class Image : public Graphic {

@@ -1,0 +1,160 @@
+#include "app/sim/AutoPlayer.h"
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "app/sim/PlacementPlanner.h"
+#include "app/sim/SimSession.h"
+#include "app/sim/StateReport.h"
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Block.h"
+#include "game/flow/FlowSeams.h"
+#include "game/flow/Manager.h"
+
+namespace sim {
+
+namespace {
+
+// Virtual seconds without a move or a change of panel after which a game counts as stuck.
+constexpr double kStuckSeconds = 120;
+// How long the bot looks at a finished game before it expects the new-best panel to appear.
+constexpr double kNewBestPatienceSeconds = 2;
+constexpr float kRestTolerance = 1e-3f;
+
+double Now(SimSession& session) { return session.world().time().unscaledTime; }
+
+// A piece rests when it lies at its slot in the tray: no slide or return is under way.
+bool Resting(const Block* piece) {
+  const engine::Vector3 at = piece->transform()->position();
+  const float slotX = Data::POS_BLOCK_BOT[static_cast<size_t>(piece->idPosInBot)];
+  return std::fabs(at.x - slotX) < kRestTolerance && std::fabs(at.y - piece->posY) < kRestTolerance;
+}
+
+bool ReadyToMove() {
+  Manager* manager = Manager::instance;
+  if (manager == nullptr || Cells::instance == nullptr || manager->blocks.empty()) return false;
+  if (Data::isPauseGame || Data::isGameOver || Data::isHaveRocketFly || Data::idPopup != 0) return false;
+  for (const Block* piece : manager->blocks)
+    if (piece == nullptr || !Resting(piece)) return false;
+  return true;
+}
+
+Occupancy BoardOccupancy() {
+  const int n = static_cast<int>(Cells::instance->cells.size());
+  Occupancy board(n, std::vector<bool>(n, false));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) board[i][j] = Cells::instance->IsActiveCell(i, j);
+  return board;
+}
+
+// Every placement the game would accept, by the game's own fit test, in tray order.
+std::vector<Placement> AcceptedPlacements() {
+  std::vector<Placement> placements;
+  const int n = static_cast<int>(Cells::instance->cells.size());
+  for (Block* piece : Manager::instance->blocks)
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (!Cells::instance->IsActiveCell(i, j) && piece->CheckAbilitiInMatrixBlock(i, j))
+          placements.push_back(Placement{piece->idPosInBot, i, j, piece->GetMatrixWorld(i, j)});
+  return placements;
+}
+
+}  // namespace
+
+engine::Json ToJson(const GameReport& report) {
+  return engine::Json{{"game", report.game},         {"variant", report.variant},
+                      {"score", report.score},       {"moves", report.moves},
+                      {"lines", report.lines},       {"endReason", report.endReason},
+                      {"simSeconds", Rounded(report.simSeconds)}};
+}
+
+bool AutoPlayer::Play(int games, std::ostream& out) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  long long scoreSum = 0;
+  bool allFinished = true;
+  for (int game = 1; game <= games; ++game) {
+    GameReport report = PlayOneGame(game);
+    allFinished = allFinished && report.endReason != "stuck";
+    scoreSum += report.score;
+    out << ToJson(report).dump() << "\n" << std::flush;
+    session_.Replay();
+  }
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  engine::Json summary{{"games", games},
+                       {"meanScore", Rounded(static_cast<double>(scoreSum) / games)},
+                       {"wallSeconds", Rounded(wallSeconds)},
+                       {"gamesPerSecond", Rounded(wallSeconds > 0 ? games / wallSeconds : 0)}};
+  out << summary.dump() << "\n";
+  return allFinished;
+}
+
+GameReport AutoPlayer::PlayOneGame(int number) {
+  GameReport report;
+  report.game = number;
+  report.variant = Data::idTypeGame;
+  const double start = Now(session_);
+  double lastMove = start;
+  for (;;) {
+    Turn turn = WaitForTurn();
+    if (turn == Turn::Move) {
+      if (MakeMove(report)) {
+        lastMove = Now(session_);
+        continue;
+      }
+      // Nothing the game accepts: its move check is about to end the game or add pieces.
+      session_.StepFrame();
+      if (Now(session_) - lastMove <= kStuckSeconds) continue;
+      turn = Turn::Stuck;
+    }
+    report.endReason = turn == Turn::Stuck ? "stuck" : EndReason();
+    break;
+  }
+  report.score = Manager::instance != nullptr ? Manager::instance->score : 0;
+  report.simSeconds = Now(session_) - start;
+  return report;
+}
+
+AutoPlayer::Turn AutoPlayer::WaitForTurn() {
+  const double start = Now(session_);
+  double gameOverSince = -1;
+  for (;;) {
+    const double now = Now(session_);
+    if (Data::idPopup == 2) {
+      // A player who set a new best sees its panel first and closes it before replaying.
+      const bool newBestComing = Manager::instance != nullptr && Manager::instance->isHighScore &&
+                                 FlowSeams::Current().highScore.SetActive.IsFilled();
+      if (gameOverSince < 0) gameOverSince = now;
+      if (!newBestComing || now - gameOverSince > kNewBestPatienceSeconds) return Turn::GameOver;
+    } else if (Data::idPopup == 7 || Data::idPopup == 10 || Data::idPopup == 11) {
+      // Declines the second chance, closes the new-best or the tip panel.
+      session_.Key(engine::KeyCode::Escape);
+      continue;
+    } else if (ReadyToMove()) {
+      return Turn::Move;
+    }
+    if (now - start > kStuckSeconds) return Turn::Stuck;
+    session_.StepFrame();
+  }
+}
+
+bool AutoPlayer::MakeMove(GameReport& report) {
+  const std::optional<Choice> choice = ChoosePlacement(BoardOccupancy(), AcceptedPlacements());
+  if (!choice) return false;
+  const Placement& move = choice->placement;
+  if (!session_.Drag(move.slot, move.row, move.column).placed) return false;
+  ++report.moves;
+  report.lines += choice->score.lines;
+  return true;
+}
+
+std::string AutoPlayer::EndReason() const {
+  if (Data::idTypeGame == 9) {
+    auto& countTimeLeft = FlowSeams::Current().timeCount.countTimeLeft;
+    if (countTimeLeft.IsFilled() && countTimeLeft() <= 0) return "timeUp";
+  }
+  return "noMoves";
+}
+
+}  // namespace sim

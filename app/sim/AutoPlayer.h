@@ -1,0 +1,49 @@
+#pragma once
+// The bot: plays whole games in a row through the same touches a player would make, as fast
+// as the game lets it. Before each move it waits only until the tray's pieces rest in their
+// slots and no panel, rocket or game-over sequence holds the board; it then drags the piece
+// the planner chose. It declines the second-chance offer, closes tip and new-best panels with
+// the back key, and replays from the game-over panel. Each game is reported as one JSON line,
+// the run as a last summary line.
+
+#include <ostream>
+#include <string>
+
+#include "platform/engine/Json.h"
+
+namespace sim {
+
+class SimSession;
+
+struct GameReport {
+  int game = 0;
+  int variant = 0;
+  int score = 0;
+  int moves = 0;   // pieces the game accepted
+  int lines = 0;   // lines those moves cleared
+  std::string endReason;
+  double simSeconds = 0;
+};
+
+engine::Json ToJson(const GameReport& report);
+
+class AutoPlayer {
+ public:
+  explicit AutoPlayer(SimSession& session) : session_(session) {}
+
+  // Plays `games` games, printing a line for each and the summary; false if a game got stuck.
+  bool Play(int games, std::ostream& out);
+
+ private:
+  enum class Turn { Move, GameOver, Stuck };
+
+  GameReport PlayOneGame(int number);
+  // Steps frames until the bot may move or the game has ended.
+  Turn WaitForTurn();
+  bool MakeMove(GameReport& report);
+  std::string EndReason() const;
+
+  SimSession& session_;
+};
+
+}  // namespace sim

@@ -1,0 +1,62 @@
+#include "app/sim/SimOptions.h"
+
+#include "app/sim/ScriptCommand.h"
+
+namespace sim {
+
+const char* const SIM_USAGE =
+    "usage: vantor-sim [--data-dir DIR] [--seed N] [--device-id ID] [--variant 8|9|10|11] [--skip-tutorial] "
+    "[SCRIPT | --autoplay N]";
+
+ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
+  SimOptions options;
+  ParsedOptions result;
+  auto fail = [&](const std::string& message) {
+    result.error = message;
+    return result;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (argument == "--data-dir" || argument == "--seed" || argument == "--device-id" || argument == "--variant" ||
+        argument == "--autoplay") {
+      auto text = value();
+      if (!text) return fail(argument + " needs a value");
+      if (argument == "--data-dir") {
+        options.dataDir = *text;
+      } else if (argument == "--device-id") {
+        options.deviceId = *text;
+      } else if (argument == "--seed") {
+        auto seed = ParseInteger(*text);
+        if (!seed || *seed < 0 || *seed > 0xFFFFFFFFll) return fail("--seed needs an integer from 0 to 4294967295");
+        options.seed = static_cast<std::uint32_t>(*seed);
+      } else if (argument == "--variant") {
+        auto variant = ParseInteger(*text);
+        if (!variant || *variant < 8 || *variant > 11) return fail("--variant needs 8, 9, 10 or 11");
+        options.variant = static_cast<int>(*variant);
+      } else {
+        auto games = ParseInteger(*text);
+        if (!games || *games < 1 || *games > 1000000) return fail("--autoplay needs a number of games >= 1");
+        options.autoplayGames = static_cast<int>(*games);
+      }
+    } else if (argument == "--skip-tutorial") {
+      options.skipTutorial = true;
+    } else if (argument == "--help" || argument == "-h") {
+      return fail(SIM_USAGE);
+    } else if (argument.size() > 1 && argument.rfind("--", 0) == 0) {
+      return fail("unknown option " + argument);
+    } else if (options.scriptPath.empty()) {
+      options.scriptPath = argument;
+    } else {
+      return fail("only one script may be given");
+    }
+  }
+  if (options.autoplayGames && !options.scriptPath.empty()) return fail("give a script or --autoplay, not both");
+  result.options = options;
+  return result;
+}
+
+}  // namespace sim

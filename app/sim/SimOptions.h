@@ -1,0 +1,32 @@
+#pragma once
+// The command line of vantor-sim: where the persistent data lives, the seed of every random
+// draw, the device identifier, the variant to open and what to run (a script file, standard
+// input, or the bot for a number of games). Parsing never exits; the caller prints the error.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SimOptions {
+  std::string dataDir;                  // empty: a fresh temporary folder
+  std::uint32_t seed = 1;
+  std::optional<std::string> deviceId;  // unset: the engine's stored identifier
+  std::optional<int> variant;           // unset: the menu's default variant
+  bool skipTutorial = false;
+  std::string scriptPath;               // empty or "-": standard input
+  std::optional<int> autoplayGames;
+};
+
+struct ParsedOptions {
+  std::optional<SimOptions> options;
+  std::string error;  // set when options is empty
+};
+
+ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments);
+
+extern const char* const SIM_USAGE;
+
+}  // namespace sim

@@ -1,0 +1,206 @@
+#include "app/sim/SimSession.h"
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <vector>
+
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Block.h"
+#include "game/flow/FlowSeams.h"
+#include "game/flow/Manager.h"
+#include "game/presentation/MusicManager.h"
+#include "game/presentation/PoolsSound.h"
+#include "game/storage/PlayerPrefs.h"
+#include "platform/backend/raster/DrawListRasterizer.h"
+#include "platform/backend/raster/SoftwareCanvas.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/Rendering.h"
+#include "scenes/GamePlayScene.h"
+
+namespace sim {
+
+namespace {
+
+// A lifted piece floats this far above the finger.
+constexpr float kLiftAboveFinger = 2.6f;
+// The lift takes 0.1 s; a piece that has not finished it by then was not lifted at all.
+constexpr int kMaxLiftFrames = 30;
+// Frames of finger movement from the tray to the target cell: a quick, smooth swipe.
+constexpr int kDragMoveFrames = 6;
+constexpr int kTutorialFinished = 4;
+
+// Where a finger touches the piece: the middle of its collider, which the touch ray meets.
+engine::Vector3 PressPoint(Block* piece) {
+  engine::Transform* root = piece->transform();
+  if (auto* collider = piece->gameObject()->GetComponent<engine::BoxCollider2D>())
+    return root->TransformPoint({collider->offset.x, collider->offset.y, 0});
+  return root->position();
+}
+
+// An empty slot is pressed where its piece would rest.
+engine::Vector3 SlotPoint(int slot) {
+  const float trayY = Manager::instance && Manager::instance->bot ? Manager::instance->bot->position().y : 0;
+  return {Data::POS_BLOCK_BOT[static_cast<size_t>(slot)], trayY, 0};
+}
+
+}  // namespace
+
+SimSession::SimSession(const SimOptions& options) {
+  engine::WorldConfig config;
+  config.persistentDataPath = options.dataDir;
+  config.deviceId = options.deviceId;
+  if (!options.dataDir.empty()) std::filesystem::create_directories(options.dataDir);
+  app_ = std::make_unique<headless::HeadlessApp>(config, headless::HeadlessOptions{FRAME_SECONDS});
+  // Seeded here rather than through the config, where 0 would mean "from entropy".
+  world().random().Seed(options.seed);
+  Utilities::PlayerPrefs::Configure({});
+  if (options.skipTutorial) {
+    Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, kTutorialFinished);
+    Utilities::PlayerPrefs::Flush();
+  }
+  variant_ = options.variant.value_or(8);
+  OpenPlayScene();
+}
+
+SimSession::~SimSession() {
+  rasterizer_.reset();
+  canvas_.reset();
+  app_.reset();
+}
+
+// What the menu does before the play scene: load the switches and counters, hold the sound
+// objects and the music (which it starts), choose the variant and derive its geometry.
+void SimSession::OpenPlayScene() {
+  Data::InitStatic();
+  PoolsSound::Spawn();
+  MusicManager::Spawn();
+  MusicManager* music = MusicManager::instance;
+  if (music != nullptr && !music->IsPlaying(music->audioSourceBG)) music->Play(music->audioSourceBG, 1.0f);
+  Data::idTypeGame = variant_;
+  Data::Init();
+  RegisterGamePlayScene();
+  world().LoadScene("GamePlay");
+}
+
+void SimSession::StepFrame(float seconds) {
+  std::vector<engine::Touch> touches;
+  if (nextTouch_) {
+    touches.push_back(*nextTouch_);
+  } else if (heldFinger_) {
+    touches.push_back(engine::Touch{0, *heldFinger_, engine::TouchPhase::Stationary});
+  }
+  std::set<engine::KeyCode> keys;
+  if (nextKey_) keys.insert(*nextKey_);
+  nextTouch_.reset();
+  nextKey_.reset();
+  world().input().BeginFrame(std::move(touches), std::move(keys));
+  world().Step(seconds);
+  ServeScreenshotRequests();
+}
+
+void SimSession::Wait(float seconds, float frameSeconds) {
+  const long frames = std::lround(seconds / frameSeconds);
+  for (long i = 0; i < frames; ++i) StepFrame(frameSeconds);
+}
+
+void SimSession::Touch(engine::TouchPhase phase, engine::Vector3 worldPoint) {
+  engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) {
+    std::cerr << "vantor-sim: no camera in the scene; the touch is dropped\n";
+    StepFrame();
+    return;
+  }
+  const engine::Vector2 screen = camera->WorldToScreenPoint(worldPoint).xy();
+  nextTouch_ = engine::Touch{0, screen, phase};
+  const bool lifted = phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
+  heldFinger_ = lifted ? std::nullopt : std::optional<engine::Vector2>(screen);
+  StepFrame();
+}
+
+void SimSession::NoTouch() {
+  heldFinger_.reset();
+  StepFrame();
+}
+
+void SimSession::Tap(engine::Vector3 worldPoint) {
+  Touch(engine::TouchPhase::Began, worldPoint);
+  Touch(engine::TouchPhase::Ended, worldPoint);
+}
+
+void SimSession::Key(engine::KeyCode key) {
+  nextKey_ = key;
+  StepFrame();
+}
+
+DragOutcome SimSession::Drag(int slot, int row, int column) {
+  DragOutcome outcome;
+  engine::Ref<Block> piece(PieceInSlot(slot));
+  const engine::Vector3 press = piece ? PressPoint(piece.get()) : SlotPoint(slot);
+  Touch(engine::TouchPhase::Began, press);
+  outcome.picked = piece && Manager::instance != nullptr && Manager::instance->blockTouched == piece.get();
+  if (outcome.picked)
+    for (int i = 0; i < kMaxLiftFrames && piece && !piece->isEffectMove; ++i)
+      Touch(engine::TouchPhase::Stationary, press);
+
+  // The anchor's offset from the piece's origin as it floats; without a lifted piece the
+  // finger still travels to where it would have carried one.
+  engine::Vector3 anchorOffset{};
+  if (outcome.picked && piece) anchorOffset = piece->trans[0]->position() - piece->transform()->position();
+  engine::Vector3 target = CellWorldPosition(row, column) - anchorOffset - engine::Vector3{0, kLiftAboveFinger, 0};
+  target.z = 0;
+  for (int k = 1; k <= kDragMoveFrames; ++k) {
+    const float t = static_cast<float>(k) / kDragMoveFrames;
+    Touch(engine::TouchPhase::Moved, press + (target - press) * t);
+  }
+  Touch(engine::TouchPhase::Ended, target);
+  // A placed piece is destroyed at the end of the frame of its release.
+  outcome.placed = outcome.picked && !piece;
+  return outcome;
+}
+
+void SimSession::SetPaused(bool paused) { app_->SetApplicationPaused(paused); }
+
+void SimSession::Replay() {
+  auto& button = FlowSeams::Current().gameOver.ReSetButton;
+  if (button.IsFilled()) {
+    button();
+  } else if (Manager::instance != nullptr) {
+    Manager::instance->RePlayButton();
+  }
+}
+
+bool SimSession::Screenshot(const std::string& path) {
+  const int width = world().config().screenWidth, height = world().config().screenHeight;
+  if (!canvas_ || canvas_->width() != width || canvas_->height() != height) {
+    rasterizer_.reset();
+    canvas_ = std::make_unique<raster::SoftwareCanvas>(width, height);
+    if (canvas_->ok()) rasterizer_ = std::make_unique<raster::DrawListRasterizer>(canvas_->renderer());
+  }
+  if (!rasterizer_) return false;
+  rasterizer_->Render(engine::BuildDrawList());
+  return canvas_->SavePng(path);
+}
+
+void SimSession::ServeScreenshotRequests() {
+  for (const std::string& path : platform().TakeScreenshotRequests()) Screenshot(path);
+}
+
+Block* SimSession::PieceInSlot(int slot) {
+  if (Manager::instance == nullptr) return nullptr;
+  for (Block* piece : Manager::instance->blocks)
+    if (piece != nullptr && piece->idPosInBot == slot) return piece;
+  return nullptr;
+}
+
+engine::Vector3 SimSession::CellWorldPosition(int row, int column) {
+  const engine::Vector3 local = Data::MatrixToPos(row, column);
+  Cells* board = Cells::instance;
+  if (board == nullptr || board->transformsCells.empty() || board->transformsCells[0].empty()) return local;
+  engine::Transform* boardSpace = board->transformsCells[0][0]->parent();
+  return boardSpace != nullptr ? boardSpace->TransformPoint(local) : local;
+}
+
+}  // namespace sim

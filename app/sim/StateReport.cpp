@@ -1,0 +1,134 @@
+#include "app/sim/StateReport.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/sim/SimSession.h"
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Block.h"
+#include "game/flow/FlowSeams.h"
+#include "game/flow/Manager.h"
+#include "game/presentation/MusicManager.h"
+
+namespace sim {
+
+double Rounded(double value) { return std::round(value * 1000) / 1000; }
+
+namespace {
+
+using engine::Json;
+
+// Row strings, row 0 first: one character per cell from what `cellChar` makes of it.
+template <class CellChar>
+Json BoardRows(CellChar cellChar) {
+  Json rows = Json::array();
+  if (Cells::instance == nullptr) return rows;
+  for (const auto& row : Cells::instance->cells) {
+    std::string line;
+    for (const Cell* cell : row) line += cell != nullptr ? cellChar(*cell) : '?';
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+char Digit(int value) { return value >= 0 && value <= 9 ? static_cast<char>('0' + value) : '?'; }
+
+Json Tray() {
+  Json tray = Json::array();
+  if (Manager::instance == nullptr) return tray;
+  for (const Block* piece : Manager::instance->blocks) {
+    if (piece == nullptr) continue;
+    Json cells = Json::array();
+    for (const BPoint& offset : piece->matrixLocal) cells.push_back(Json::array({offset.x, offset.y}));
+    tray.push_back(Json{{"slot", piece->idPosInBot},
+                        {"id", piece->id},
+                        {"idSprite", piece->idSprite},
+                        {"visible", piece->isVisible},
+                        {"cells", cells}});
+  }
+  return tray;
+}
+
+// The board cells under the single-fit markers, each matched to the nearest cell.
+Json UniqueCells() {
+  Json unique = Json::array();
+  Cells* board = Cells::instance;
+  if (board == nullptr) return unique;
+  for (const auto& marker : board->listUnique) {
+    if (!marker) continue;
+    const engine::Vector3 at = marker->transform()->position();
+    int bestRow = -1, bestColumn = -1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < board->transformsCells.size(); ++i)
+      for (size_t j = 0; j < board->transformsCells[i].size(); ++j) {
+        const engine::Vector3 cell = board->transformsCells[i][j]->position();
+        const float dx = cell.x - at.x, dy = cell.y - at.y, distance = dx * dx + dy * dy;
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          bestRow = static_cast<int>(i);
+          bestColumn = static_cast<int>(j);
+        }
+      }
+    if (bestRow >= 0) unique.push_back(Json::array({bestRow, bestColumn}));
+  }
+  return unique;
+}
+
+Json Music() {
+  MusicManager* music = MusicManager::instance;
+  const bool bg = music != nullptr && music->IsPlaying(music->audioSourceBG);
+  const bool save = music != nullptr && music->IsPlaying(music->audioSourceSave);
+  return Json{{"bg", bg}, {"save", save}};
+}
+
+Json TimeLeft() {
+  auto& countTimeLeft = FlowSeams::Current().timeCount.countTimeLeft;
+  if (Data::idTypeGame != 9 || !countTimeLeft.IsFilled()) return nullptr;
+  return Rounded(countTimeLeft());
+}
+
+}  // namespace
+
+engine::Json StateReporter::Report(SimSession& session) {
+  Manager* manager = Manager::instance;
+  Json sounds = Json::array();
+  const auto& played = session.platform().playedSounds();
+  for (; soundsReported_ < played.size(); ++soundsReported_) {
+    const headless::PlayedSound& sound = played[soundsReported_];
+    if (sound.loop) continue;  // the music, reported apart
+    sounds.push_back(Json{{"name", sound.name}, {"volume", Rounded(sound.volume)}, {"t", Rounded(sound.time)}});
+  }
+  return Json{
+      {"time", Rounded(session.world().time().unscaledTime)},
+      {"scene", session.world().activeScene()},
+      {"variant", Data::idTypeGame},
+      {"board", BoardRows([](const Cell& cell) { return Digit(cell.status); })},
+      {"jewels", BoardRows([](const Cell& cell) { return cell.status != 0 ? Digit(cell.IdSprite) : '.'; })},
+      {"tray", Tray()},
+      {"score", manager != nullptr ? manager->score : 0},
+      {"bestScore", manager != nullptr ? manager->bestScore : 0},
+      {"isHighScore", manager != nullptr && manager->isHighScore},
+      {"isSaveMe", manager != nullptr && manager->isSaveMe},
+      {"countStep", manager != nullptr ? manager->countStep : 0},
+      {"flags",
+       Json{{"isPauseGame", Data::isPauseGame},
+            {"isGameOver", Data::isGameOver},
+            {"isPlayEffect", Data::isPlayEffect},
+            {"idPopup", Data::idPopup},
+            {"countHelp", Data::countHelp},
+            {"isHaveRocketFly", Data::isHaveRocketFly}}},
+      {"unique", UniqueCells()},
+      // The board tokens and the panels are read here once the scene holds them.
+      {"bombs", Json::array()},
+      {"rockets", Json::array()},
+      {"rocketsFlying", 0},
+      {"timeTokens", Json::array()},
+      {"timeLeft", TimeLeft()},
+      {"sounds", sounds},
+      {"music", Music()},
+      {"panels", Json::array()},
+  };
+}
+
+}  // namespace sim

@@ -1,0 +1,34 @@
+// vantor-sim: runs the game with no display on a virtual clock, driven by a script of player
+// actions (from a file or standard input) or by a bot that plays whole games, and prints what
+// a tester needs as JSON lines. See SimOptions.h for the command line and ScriptCommand.h for
+// the script's commands.
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/sim/AutoPlayer.h"
+#include "app/sim/ScriptRunner.h"
+#include "app/sim/SimOptions.h"
+#include "app/sim/SimSession.h"
+
+int main(int argc, char** argv) {
+  const sim::ParsedOptions parsed = sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "vantor-sim: " << parsed.error << "\n";
+    return 2;
+  }
+  const sim::SimOptions& options = *parsed.options;
+  std::ifstream file;
+  if (!options.autoplayGames && !options.scriptPath.empty() && options.scriptPath != "-") {
+    file.open(options.scriptPath);
+    if (!file) {
+      std::cerr << "vantor-sim: cannot read " << options.scriptPath << "\n";
+      return 2;
+    }
+  }
+  sim::SimSession session(options);
+  if (options.autoplayGames) return sim::AutoPlayer(session).Play(*options.autoplayGames, std::cout) ? 0 : 1;
+  return sim::RunScript(session, file.is_open() ? static_cast<std::istream&>(file) : std::cin, std::cout, std::cerr);
+}

@@ -1,0 +1,186 @@
+// Runs the built vantor-sim on small scripts and reads what it prints, as a tester would.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+struct SimRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+
+  // The one-line reports (state, autoplay); the pretty-printed prefs dump spans several lines.
+  std::vector<json> Lines() const {
+    std::vector<json> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);)
+      if (line.size() > 1 && line[0] == '{' && line.back() == '}') lines.push_back(json::parse(line));
+    return lines;
+  }
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SimBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(VANTOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+
+  // Runs the sim with the arguments and the script on its standard input.
+  SimRun Run(const std::string& arguments, const std::string& script) {
+    const auto scriptPath = folder_ / ("script" + std::to_string(runs_) + ".txt");
+    const auto outPath = folder_ / ("out" + std::to_string(runs_) + ".txt");
+    const auto errPath = folder_ / ("err" + std::to_string(runs_) + ".txt");
+    ++runs_;
+    std::ofstream(scriptPath) << script;
+    const std::string command = std::string(VANTOR_SIM_BINARY) + " " + arguments + " < " + scriptPath.string() +
+                                " > " + outPath.string() + " 2> " + errPath.string();
+    const int status = std::system(command.c_str());
+    SimRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+  }
+
+  std::filesystem::path folder_;
+  int runs_ = 0;
+};
+
+constexpr const char* kClassicGame = "--variant 8 --skip-tutorial --seed 7";
+// Long enough for the board to be built and the first tray to slide into place.
+constexpr const char* kUntilTrayRests = "wait 3.5\n";
+
+// Where the piece's anchor goes so that the whole piece lies on an empty board, touching the
+// bottom-left corner.
+std::pair<int, int> CornerAnchor(const json& piece) {
+  int lowestRow = INT_MAX, lowestColumn = INT_MAX;
+  for (const json& cell : piece["cells"]) {
+    lowestRow = std::min(lowestRow, cell[0].get<int>());
+    lowestColumn = std::min(lowestColumn, cell[1].get<int>());
+  }
+  return {-lowestRow, -lowestColumn};
+}
+
+TEST_F(SimBinaryTest, ADragPlacesThePieceOnTheBoardAndScoresItsCells) {
+  SimRun look = Run(kClassicGame, std::string(kUntilTrayRests) + "state\n");
+  ASSERT_EQ(look.exitCode, 0) << look.err;
+  const json before = look.Lines().at(0);
+  ASSERT_EQ(before["tray"].size(), 3u);
+  ASSERT_EQ(before["board"], json(std::vector<std::string>(8, "00000000")));
+  const json piece = before["tray"][0];
+  const auto [row, column] = CornerAnchor(piece);
+
+  const std::string drag = "drag " + std::to_string(piece["slot"].get<int>()) + " " + std::to_string(row) + " " +
+                           std::to_string(column) + "\n";
+  SimRun played = Run(kClassicGame, std::string(kUntilTrayRests) + "state\n" + drag + "state\n");
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const json after = played.Lines().at(1);
+
+  std::vector<std::string> board(8, "00000000"), jewels(8, "........");
+  for (const json& cell : piece["cells"]) {
+    const int i = row + cell[0].get<int>(), j = column + cell[1].get<int>();
+    board[i][j] = '1';
+    jewels[i][j] = static_cast<char>('0' + piece["idSprite"].get<int>());
+  }
+  EXPECT_EQ(after["board"], json(board));
+  EXPECT_EQ(after["jewels"], json(jewels));
+  EXPECT_EQ(after["score"], piece["cells"].size());
+  EXPECT_EQ(after["tray"].size(), 2u);
+  for (const json& left : after["tray"]) EXPECT_NE(left["slot"], piece["slot"]);
+  const json& sounds = after["sounds"];
+  EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const json& s) {
+    return s["name"] == "move" && s["volume"] == 0.8;
+  })) << sounds.dump();
+}
+
+TEST_F(SimBinaryTest, ADropOffTheBoardSendsThePieceBackAndChangesNothing) {
+  SimRun run = Run(kClassicGame, std::string(kUntilTrayRests) + "state\ndrag 1 -4 3\nwait 0.5\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json before = run.Lines().at(0), after = run.Lines().at(1);
+  EXPECT_EQ(after["board"], before["board"]);
+  EXPECT_EQ(after["tray"], before["tray"]);
+  EXPECT_EQ(after["score"], 0);
+  ASSERT_FALSE(after["sounds"].empty());
+  EXPECT_EQ(after["sounds"].back()["name"], "move_bad");
+}
+
+TEST_F(SimBinaryTest, ABadLineStopsTheRunWithItsLineNumber) {
+  struct Case {
+    const char* script;
+    int badLine;
+  };
+  const Case cases[] = {
+      {"wait 0.1\n# a comment\njump 1 2\n", 3},
+      {"drag 3 0 0\n", 1},
+      {"state\nwait -1\n", 2},
+      {"touch pressed 0 0\n", 1},
+      {"\n\ntap 1\n", 3},
+      {"key Q\n", 1},
+      {"state extra\n", 1},
+  };
+  for (const Case& c : cases) {
+    SimRun run = Run(kClassicGame, c.script);
+    EXPECT_EQ(run.exitCode, 2) << c.script;
+    EXPECT_NE(run.err.find("line " + std::to_string(c.badLine) + ":"), std::string::npos) << c.script << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+TEST_F(SimBinaryTest, TheSameSeedAndScriptGiveTheSameBytes) {
+  const std::string script = std::string(kUntilTrayRests) +
+                             "state\ndrag 0 3 3\ndrag 1 5 1\ntouch began 0 -4\nwait 0.3\ntouch ended 0 -4\n"
+                             "wait 1\nstate\nprefs\n";
+  SimRun first = Run(kClassicGame, script);
+  SimRun second = Run(kClassicGame, script);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.Lines().size(), 2u);
+  EXPECT_NE(first.out.find("\"BlockVantorblock_vantor_help\""), std::string::npos) << "no prefs dump";
+
+  SimRun otherSeed = Run("--variant 8 --skip-tutorial --seed 8", script);
+  EXPECT_NE(first.Lines().at(0)["tray"], otherSeed.Lines().at(0)["tray"]) << "the seed does not reach the draws";
+}
+
+TEST_F(SimBinaryTest, AutoplayReportsEachGameAndASummary) {
+  SimRun run = Run("--variant 8 --skip-tutorial --seed 1 --autoplay 2", "");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<json> lines = run.Lines();
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  for (int game = 0; game < 2; ++game) {
+    const json& report = lines[game];
+    EXPECT_EQ(report["game"], game + 1);
+    EXPECT_EQ(report["variant"], 8);
+    EXPECT_EQ(report["endReason"], "noMoves");
+    EXPECT_GT(report["moves"].get<int>(), 3);
+    EXPECT_GE(report["score"].get<int>(), report["moves"].get<int>()) << "every move scores its cells";
+    EXPECT_GT(report["simSeconds"].get<double>(), 0);
+  }
+  EXPECT_EQ(lines[2]["games"], 2);
+  EXPECT_DOUBLE_EQ(lines[2]["meanScore"].get<double>(),
+                   (lines[0]["score"].get<double>() + lines[1]["score"].get<double>()) / 2);
+  EXPECT_TRUE(lines[2].contains("gamesPerSecond"));
+}
+
+}  // namespace

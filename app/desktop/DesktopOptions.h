@@ -1,0 +1,24 @@
+#pragma once
+// The command line of the desktop game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DesktopOptions {
+  int variant = 8;
+  std::string dataDir;  // empty: the user's data folder
+  int windowWidth = 450;
+  int windowHeight = 800;
+  std::string screenshotPath;  // with screenshotAfter: write that frame, then quit
+  double screenshotAfter = 0;
+  std::uint32_t seed = 0;
+  bool fixedStep = false;
+  std::string statsPath;  // the run's frame figures as JSON, written when the game ends
+};
+
+extern const char* const kDesktopUsage;
+
+// Nothing and a message when the arguments are malformed.
+std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& arguments, std::string& error);

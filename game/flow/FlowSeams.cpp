@@ -1,0 +1,5 @@
+#include "game/flow/FlowSeams.h"
+
+#include "platform/engine/World.h"
+
+FlowSeams& FlowSeams::Current() { return engine::World::Current().Extension<FlowSeams>(); }

@@ -1,0 +1,114 @@
+// The controller's life: creation, the opening of the play scene, and the three buttons that
+// resume, replay and restart.
+
+#include "game/flow/Manager.h"
+
+#include "game/board/BoardSeams.h"
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Block.h"
+#include "game/flow/FlowSeams.h"
+#include "game/presentation/SoundManager.h"
+#include "game/storage/PlayerPrefs.h"
+#include "platform/engine/Application.h"
+
+namespace {
+
+constexpr int kFrameRate = 60;
+constexpr float kFadeInSeconds = 0.5f;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kBoardInY = 1.1f;
+constexpr float kTrayInY = -4.04f;
+constexpr int kTutorialSteps = 4;
+
+}  // namespace
+
+void Manager::Awake() {
+  engine::Application::set_targetFrameRate(kFrameRate);
+  if (instance != nullptr && instance != this) {
+    engine::GameObject::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  BoardSeams::Current().manager.SetScore.Fill([this](int points) { SetScore(points); }, this);
+}
+
+void Manager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Manager::Start() {
+  if (instance != this) return;
+  if (Data::idTypeGame == 11 && boomLayer != nullptr) boomLayer->SetActive(true);
+  blocks.clear();
+  score = 0;
+  isSaveMe = false;
+  isHighScore = false;
+  FlowSeams::Current().adMobController.ShowBanner();
+  EffectIn();
+  // The board builds its cells 0.7 s after the start and fades them in along its diagonals;
+  // the game is put on it once that wave is through.
+  const float loadDelay = static_cast<float>(Data::MATRIX_N - 1) * 0.1f + 1.5f;
+  tween::DelayedCall(loadDelay, [this] { LoadScene(); }, this);
+}
+
+void Manager::EffectIn() {
+  auto slideIn = [this] {
+    SoundManager::PlaySound("Down", 0.7f);
+    if (board != nullptr) tween::DOMoveY(board, kBoardInY, kSlideSeconds).SetEase(tween::Ease::OutBack);
+    if (bot != nullptr) tween::DOMoveY(bot, kTrayInY, kSlideSeconds).SetEase(tween::Ease::OutBack);
+    if (blackOut != nullptr) blackOut->gameObject()->SetActive(false);
+  };
+  if (blackOut == nullptr) {
+    tween::DelayedCall(kFadeInSeconds, slideIn, this);
+    return;
+  }
+  blackOut->gameObject()->SetActive(true);
+  tween::DOFade(blackOut, 0.0f, kFadeInSeconds).SetLink(this).OnComplete(slideIn);
+}
+
+void Manager::LoadScene() {
+  if (Data::countHelp <= 3) ReadFile();
+  // ReadFile ends the tutorial when its step cannot be read; the game is then an ordinary one.
+  if (Data::countHelp <= 3)
+    SetGuilHand(true);
+  else
+    LoadGameData();
+  isGameLoaded = true;
+
+  Data::isPauseGame = false;
+  Data::isPlayEffect = false;
+  Data::idPopup = 0;
+  if ((Data::idTypeGame == 9 && !Data::isTipTime) || (Data::idTypeGame == 11 && !Data::isTipBoomb))
+    FlowSeams::Current().tipController.SetActive(true);
+  BlocksIn();
+}
+
+void Manager::ResumeButton() {
+  Data::isPauseGame = false;
+  Data::isPlayEffect = false;
+  Data::idPopup = 0;
+}
+
+void Manager::RePlayButton() {
+  Data::isPlayEffect = true;
+  tween::KillAll(true);
+  if (Cells::instance != nullptr) Cells::instance->ResetCells();
+  Data::isPlayEffect = false;
+  Data::idPopup = 0;
+  Data::isPauseGame = false;
+  Data::isGameOver = false;
+  countStep = 0;
+  ResetStart();
+}
+
+void Manager::ResetButton() {
+  Data::isPlayEffect = true;
+  Data::isPauseGame = false;
+  Data::isGameOver = false;
+  Utilities::PlayerPrefs::DeleteKey(Data::KEY_GAME_DATA);
+  Utilities::PlayerPrefs::Flush();
+  const bool anyOccupied = Cells::instance != nullptr && Cells::instance->EatCells();
+  ResetGame(!anyOccupied);
+  if (Cells::instance != nullptr) Cells::instance->ResetUnique();
+}

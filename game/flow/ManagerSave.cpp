@@ -1,0 +1,144 @@
+// The saved game and the tutorial steps, both GameData records: writing the running game to
+// the preference store (on app pause and when leaving for the menu), reading it back when the
+// scene opens, loading a tutorial step, and the developer file from which steps are authored.
+//
+// Stored text is never trusted: text that is not a record starts a new game, and records that
+// would put something off the board, a status, colour or kind that does not exist, or two
+// pieces in one slot are skipped while the rest is restored.
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Block.h"
+#include "game/flow/FlowSeams.h"
+#include "game/flow/Manager.h"
+#include "game/storage/PlayerPrefs.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/Resources.h"
+
+namespace {
+
+constexpr int kJewelCount = 6;
+constexpr int kHighestStatus = 5;
+constexpr int kTraySlots = 3;
+constexpr int kPiecesPerSet = 3;
+constexpr int kTutorialSteps = 4;
+constexpr float kTimedGameSeconds = 120.0f;
+
+std::optional<GameData> ParseRecord(const std::string& text) {
+  const std::optional<engine::Json> json = engine::JsonRecord::Parse(text);
+  if (!json || !json->is_object()) return std::nullopt;
+  return GameData::FromJson(*json);
+}
+
+bool IsOnBoard(int i, int j) { return i >= 0 && i < Data::MATRIX_N && j >= 0 && j < Data::MATRIX_N; }
+
+bool IsRestorableCell(const GameData::CellData& cell) {
+  return IsOnBoard(cell.i, cell.j) && cell.status >= 0 && cell.status <= kHighestStatus && cell.idSprite >= 0 &&
+         cell.idSprite < kJewelCount;
+}
+
+int StoredBestScore() { return Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE); }
+
+}  // namespace
+
+void Manager::OnApplicationPause(bool paused) {
+  if (paused && !Data::isGameOver) SaveGameData();
+}
+
+GameData Manager::CurrentRecord() const {
+  GameData record;
+  record.score = score;
+  if (Cells::instance != nullptr) record.cells = Cells::instance->GetCellsData();
+  record.countStep = countStep;
+  for (const Block* block : blocks) record.blocks.push_back(block->GetBlockData());
+  return record;
+}
+
+void Manager::SaveGameData() {
+  // Until the game is on the board there is nothing to save, and writing would replace the
+  // stored game with an empty one.
+  if (!isGameLoaded) return;
+  GameData record = CurrentRecord();
+  if (Data::idTypeGame == 9) record.countTimeLeft = FlowSeams::Current().timeCount.countTimeLeft();
+  Utilities::PlayerPrefs::SetString(Data::KEY_GAME_DATA, record.ToJsonText());
+  Utilities::PlayerPrefs::Flush();
+}
+
+void Manager::LoadGameData() {
+  FlowSeams& seams = FlowSeams::Current();
+  bestScore = StoredBestScore();
+  seams.gamePlayUI.SetBest(bestScore);
+
+  const std::string text = Utilities::PlayerPrefs::GetString(Data::KEY_GAME_DATA);
+  const std::optional<GameData> record = text.empty() ? std::nullopt : ParseRecord(text);
+  if (!text.empty() && !record) engine::Debug::LogWarning("saved game " + Data::KEY_GAME_DATA + " is unreadable");
+  if (!record) {
+    SpawBlock(kPiecesPerSet);
+    if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, kTimedGameSeconds);
+  } else {
+    RestoreRecord(*record, true);
+    if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, record->countTimeLeft);
+    if (Data::idTypeGame == 11) countStep = record->countStep;
+  }
+  CheckAbilitiContinue();
+}
+
+void Manager::ReadFile() {
+  const std::string name = "Help/help_start_" + std::to_string(Data::countHelp);
+  const std::optional<std::string> text = engine::Resources::LoadText(name);
+  const std::optional<GameData> record = text ? ParseRecord(*text) : std::nullopt;
+  if (!record) {
+    // Without its step the tutorial cannot be shown: the player gets an ordinary game instead.
+    // The counter stays unstored, so the tutorial is offered again once its steps are there.
+    engine::Debug::LogWarning("tutorial step " + name + " is missing or unreadable");
+    Data::countHelp = kTutorialSteps;
+    return;
+  }
+  RestoreRecord(*record, false);
+  CheckAbilitiContinue();
+}
+
+void Manager::RestoreRecord(const GameData& record, bool withTimeTokens) {
+  FlowSeams& seams = FlowSeams::Current();
+  SetScore(record.score);
+
+  Cells* cells = Cells::instance;
+  if (cells != nullptr && !cells->transformsCells.empty()) {
+    std::vector<bool> restored(static_cast<size_t>(Data::MATRIX_N * Data::MATRIX_N), false);
+    for (const GameData::CellData& c : record.cells) {
+      if (!IsRestorableCell(c)) continue;
+      // A repeated cell would stack a second token on it.
+      const size_t index = static_cast<size_t>(c.i * Data::MATRIX_N + c.j);
+      if (restored[index]) continue;
+      restored[index] = true;
+      cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
+      if (c.status == 3 && Data::idTypeGame == 11) seams.cells.CreateBomb(c.i, c.j, c.count);
+      if (c.status == 4) seams.cells.CreateRocket(c.i, c.j);
+      if (c.status == 5 && Data::idTypeGame == 9 && withTimeTokens) seams.cells.CreateAddTime(c.i, c.j, c.addTime);
+    }
+  }
+
+  std::array<bool, kTraySlots> slotTaken{};
+  for (const GameData::BlockData& b : record.blocks) {
+    if (b.idPosInBot < 0 || b.idPosInBot >= kTraySlots || slotTaken[static_cast<size_t>(b.idPosInBot)]) continue;
+    if (b.idTypeJewel < 0 || b.idTypeJewel >= kJewelCount) continue;
+    Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel);  // nothing for an unknown kind
+    if (block == nullptr) continue;
+    slotTaken[static_cast<size_t>(b.idPosInBot)] = true;
+    blocks.push_back(block);
+  }
+}
+
+void Manager::SaveFile(const std::string& name) {
+  const std::string path = engine::Application::dataPath() + "/" + name + ".json";
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << CurrentRecord().ToJsonText();
+  if (!file) engine::Debug::LogWarning("could not write " + path);
+}

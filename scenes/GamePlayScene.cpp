@@ -1,0 +1,135 @@
+#include "scenes/GamePlayScene.h"
+
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Manager.h"
+#include "game/presentation/MyResources.h"
+#include "game/presentation/PoolsSound.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+#include "scenes/BoardTemplates.h"
+#include "scenes/PieceTemplates.h"
+
+namespace {
+
+// A 9:16 portrait view 7.2 units wide and 12.8 high: the board (6.7 wide) with its frame, the
+// tray below it and the counters with the settings button above it.
+constexpr float kCameraSize = 6.4f;
+
+// Board and tray rest at these heights once the opening slide ends (the controller moves them
+// there), and wait off screen at the heights the game-over sequence sends them to.
+constexpr float kBoardRestY = 1.1f;
+constexpr float kBoardAwayY = 12.0f;
+constexpr float kTrayAwayY = -8.0f;
+
+// The touch ray runs from the controller to the finger and stops at the first collider it
+// meets, so nothing but the object under the finger may lie on that segment. The colliders are
+// the tray pieces, centred on slots 2.2 apart at y = -4.04 and reaching at most 1.01 units from
+// their slot either way, and the settings button, right of x = 2.3 and above y = 5. From a point
+// far above the screen the rays fall nearly straight down: a ray to any point of a tray piece
+// crosses the top of the neighbouring slot at least 0.08 units clear of its collider and passes
+// the button's height at |x| < 2.0, left of it; a ray to the button meets nothing above it.
+constexpr engine::Vector3 kControllerPosition{0, 20, 0};
+
+constexpr engine::Vector3 kSettingButtonPosition{2.85f, 5.55f, -1};
+constexpr float kSettingButtonSize = 1.1f;
+// Drawn at half its art size, so that its pulse to twice the size stays on the screen.
+constexpr engine::Vector2 kCaptionSize{3.6f, 0.96f};
+
+engine::GameObject* SpriteObject(const char* name, const char* sprite, engine::Transform* parent,
+                                 engine::Vector3 localPosition) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  object->transform()->set_localPosition(localPosition);
+  object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite(sprite);
+  return object;
+}
+
+// The middle of the board's cells in the board's own space.
+engine::Vector3 BoardMiddle() {
+  const engine::Vector3 low = Data::MatrixToPos(0, 0);
+  const engine::Vector3 high = Data::MatrixToPos(Data::MATRIX_N - 1, Data::MATRIX_N - 1);
+  return (low + high) * 0.5f;
+}
+
+engine::Camera* CreateCamera() {
+  engine::GameObject* object = engine::GameObject::Create("Main Camera");
+  object->transform()->set_position({0, 0, -10});
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->orthographicSize = kCameraSize;
+  return camera;
+}
+
+engine::Image* CreateBlackOut() {
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* object = engine::GameObject::Create("BlackOut", canvas->transform());
+  auto* rect = object->AddComponent<engine::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  auto* image = object->AddComponent<engine::Image>();
+  image->color = engine::Color::black();
+  image->raycastTarget = false;
+  return image;
+}
+
+void CreateSettingButton() {
+  engine::GameObject* button = SpriteObject("ButtonSetting", "button_settings", nullptr, kSettingButtonPosition);
+  button->set_tag("ButtonSetting");
+  button->set_layer(kTouchLayer);
+  button->AddComponent<engine::BoxCollider2D>()->size = {kSettingButtonSize, kSettingButtonSize};
+}
+
+void BuildGamePlayScene() {
+  if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
+  engine::Camera* camera = CreateCamera();
+  SpriteObject("Background", "background", nullptr, {0, 0, 10});
+
+  MyResources* resources = CreateMyResources();
+  resources->endsName = {engine::Resources::LoadSprite("caption_no_moves"),
+                         engine::Resources::LoadSprite("caption_time_up"),
+                         engine::Resources::LoadSprite("caption_bomb")};
+  CreateBoardPools();
+
+  // The cells' parent sits so that its space is world space once the board rests at y = 1.1:
+  // pieces find their cell from world positions, cells are placed in the board's space.
+  engine::GameObject* board = engine::GameObject::Create("board");
+  board->transform()->set_position({0, kBoardAwayY, 0});
+  Cells* cells = CreateBoard(board->transform());
+  cells->transform()->set_localPosition({0, -kBoardRestY, 0});
+  const engine::Vector3 middle = BoardMiddle();
+  SpriteObject("BoardFrame", "board_frame", cells->transform(), {middle.x, middle.y, 1});
+  engine::GameObject* caption = SpriteObject("End", "caption_no_moves", cells->transform(), {middle.x, middle.y, -5});
+  auto* spriteEnd = caption->GetComponent<engine::SpriteRenderer>();
+  spriteEnd->size = kCaptionSize;
+  caption->SetActive(false);
+
+  engine::GameObject* bot = engine::GameObject::Create("bot");
+  bot->transform()->set_position({0, kTrayAwayY, 0});
+  SpriteObject("Tray", "tray", bot->transform(), {0, 0, 1});
+
+  CreateSettingButton();
+
+  engine::GameObject* controller = engine::GameObject::Create("Manager");
+  controller->transform()->set_position(kControllerPosition);
+  auto* manager = controller->AddComponent<Manager>();
+  manager->cameraMain = camera;
+  manager->spriteEnd = spriteEnd;
+  manager->blackOut = CreateBlackOut();
+  manager->objectPrefabs = PieceTemplateNames();
+  manager->layerMask = 1 << kTouchLayer;
+  manager->board = board->transform();
+  manager->bot = bot->transform();
+}
+
+}  // namespace
+
+void RegisterGamePlayScene() {
+  RegisterBoardTemplates();
+  RegisterPieceTemplates();
+  engine::World::RegisterScene("GamePlay", BuildGamePlayScene);
+}

@@ -1,0 +1,183 @@
+// The end of a game and the two new starts: the dead end after which nothing fits, the
+// game-over sequence with its timing and what it stores, the end caption, replay and restart.
+
+#include <algorithm>
+
+#include "game/presentation/MyResources.h"
+#include "tests/flow/PlaySceneFixture.h"
+
+namespace {
+
+// After a single square goes on (0, 0) nothing fits: the holes left are (0, 1) and (1, 0), and
+// the other piece is the 3 x 3 square. No line completes.
+const std::vector<std::string> kAlmostFull = {"########", "########", "########", "########",
+                                              "########", "########", ".#######", "..######"};
+
+class GameEnd : public PlayScene {
+ protected:
+  void BootBeforeTheEnd(int variant = 8) {
+    Boot(variant, [] {
+      TutorialDone();
+      Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 50);
+      StoreGame(SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}}));
+    });
+  }
+
+  bool Called(const std::string& call) const {
+    return std::find(panelCalls.begin(), panelCalls.end(), call) != panelCalls.end();
+  }
+};
+
+TEST_F(GameEnd, ADeadEndWithPointsStoresTheBestAndDropsTheSavedGameBeforeTheSequenceWaits) {
+  BootBeforeTheEnd();
+  DropPiece(InSlot(0), 0, 0);
+  const double end = Now();
+
+  EXPECT_TRUE(Data::isGameOver);
+  EXPECT_TRUE(Data::isPauseGame);
+  EXPECT_TRUE(manager().isSaveMe) << "the offer counts as made even with no panel to show it";
+  EXPECT_TRUE(manager().isHighScore);
+  EXPECT_TRUE(manager().spriteEnd->gameObject()->activeSelf());
+  EXPECT_TRUE(Played("over"));
+  EXPECT_TRUE(Played("Up"));
+  EXPECT_TRUE(Called("gameOver.ResetScore"));
+  EXPECT_FALSE(Called("gameOver.SetActive 1 1"));
+
+  ReloadStoreFromDisk();
+  EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), 101);
+  EXPECT_FALSE(Utilities::PlayerPrefs::HasKey(Data::KEY_GAME_DATA));
+
+  app().Run(2.4f);
+  EXPECT_EQ(Data::idPopup, 0);
+  EXPECT_FLOAT_EQ(manager().board->position().y, 1.1f) << "the board waits 2.5 s before it leaves";
+
+  app().Run(0.7f);
+  EXPECT_GT(Now() - end, 3.0);
+  EXPECT_EQ(Data::idPopup, 2);
+  EXPECT_TRUE(Called("gameOver.SetActive 1 1"));
+  EXPECT_TRUE(Called("gameOver.SetScore 101"));
+  EXPECT_TRUE(Called("gameOver.SetBest 101"));
+  EXPECT_TRUE(manager().blocks.empty());
+  EXPECT_FLOAT_EQ(manager().board->position().y, 12.0f);
+  EXPECT_FLOAT_EQ(manager().bot->position().y, -8.0f);
+  EXPECT_FALSE(manager().spriteEnd->gameObject()->activeSelf());
+}
+
+TEST_F(GameEnd, ALaterDeadEndInTheSameGameEndsItWithoutAnotherOffer) {
+  BootBeforeTheEnd();
+  manager().isSaveMe = true;
+  Data::isGameOver = false;
+  DropPiece(InSlot(0), 0, 0);
+  EXPECT_TRUE(Data::isGameOver);
+  ReloadStoreFromDisk();
+  EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), 101);
+  app().Run(3.1f);
+  EXPECT_EQ(Data::idPopup, 2);
+}
+
+TEST_F(GameEnd, TheBackKeyOnTheOfferDeclinesIt) {
+  Boot(8);
+  Data::isGameOver = true;
+  Data::idPopup = 7;
+  PressKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(Data::isPauseGame);
+  EXPECT_TRUE(manager().spriteEnd->gameObject()->activeSelf());
+  EXPECT_EQ(manager().spriteEnd->sprite->name, "caption_no_moves");
+  app().Run(3.1f);
+  EXPECT_EQ(Data::idPopup, 2);
+}
+
+struct CaptionCase {
+  int variant;
+  bool isNoMove;
+  const char* sprite;
+};
+
+class Caption : public GameEnd, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(Caption, EachEndShowsItsCaptionAndPulses) {
+  Boot(GetParam().variant);
+  manager().SetTxtEnd(true, GetParam().isNoMove);
+  EXPECT_EQ(manager().spriteEnd->sprite->name, GetParam().sprite);
+  engine::Transform* caption = manager().spriteEnd->transform();
+  app().Run(0.45f);
+  EXPECT_FLOAT_EQ(caption->localScale().x, 1.0f) << "the pulse waits 0.5 s";
+  app().Run(0.25f);
+  EXPECT_GT(caption->localScale().x, 1.5f);
+  app().Run(0.3f);
+  EXPECT_FLOAT_EQ(caption->localScale().x, 1.0f);
+
+  manager().SetTxtEnd(false, false);
+  app().Run(0.5f);
+  EXPECT_FALSE(manager().spriteEnd->gameObject()->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(GameOver, Caption,
+                         ::testing::Values(CaptionCase{8, false, "caption_no_moves"},
+                                           CaptionCase{10, false, "caption_no_moves"},
+                                           CaptionCase{9, false, "caption_time_up"},
+                                           CaptionCase{11, false, "caption_bomb"},
+                                           CaptionCase{9, true, "caption_no_moves"},
+                                           CaptionCase{11, true, "caption_no_moves"}));
+
+TEST_F(GameEnd, ReplayAfterAGameOverStartsAFreshGameWithTheStoredBest) {
+  BootBeforeTheEnd();
+  DropPiece(InSlot(0), 0, 0);
+  app().Run(3.2f);
+  ASSERT_EQ(Data::idPopup, 2);
+
+  manager().RePlayButton();
+  EXPECT_FALSE(Data::isGameOver);
+  EXPECT_FALSE(Data::isPauseGame);
+  EXPECT_EQ(Data::idPopup, 0);
+  EXPECT_EQ(OccupiedCells(), 0);
+  EXPECT_EQ(manager().score, 0);
+  EXPECT_EQ(manager().bestScore, 101);
+  EXPECT_FALSE(manager().isSaveMe);
+  EXPECT_FALSE(manager().isHighScore);
+  app().Run(1.4f);
+  EXPECT_TRUE(manager().blocks.empty()) << "the new pieces come 1.5 s after the replay";
+  EXPECT_FLOAT_EQ(manager().board->position().y, 1.1f);
+  app().Run(0.7f);
+  ASSERT_EQ(manager().blocks.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(InSlot(k)->transform()->position().x, Data::POS_BLOCK_BOT[k]);
+}
+
+struct RestartCase {
+  const char* name;
+  bool filledBoard;
+  float trayArrives;  // seconds after the restart until the new pieces start sliding in
+};
+
+class Restart : public GameEnd, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(Restart, RestartDropsTheSavedGameAndDealsANewTray) {
+  const RestartCase& c = GetParam();
+  const std::vector<std::string> board = c.filledBoard ? kAlmostFull : std::vector<std::string>(8, "........");
+  Boot(8, [&] {
+    TutorialDone();
+    Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 300);
+    StoreGame(SavedGame(120, BoardFromRows(board), {{0, 0, 1}}));
+  });
+  manager().ResetButton();
+  EXPECT_EQ(OccupiedCells(), 0);
+  EXPECT_EQ(manager().score, 0);
+  EXPECT_EQ(manager().bestScore, 300);
+  ReloadStoreFromDisk();
+  EXPECT_FALSE(Utilities::PlayerPrefs::HasKey(Data::KEY_GAME_DATA));
+  ASSERT_EQ(manager().blocks.size(), 3u);
+  Block* left = InSlot(0);
+
+  app().Run(c.trayArrives - 0.05f);
+  EXPECT_FLOAT_EQ(left->transform()->position().x, Data::POS_BLOCK_BOT[0] + 7);
+  app().Run(0.6f);
+  EXPECT_FLOAT_EQ(left->transform()->position().x, Data::POS_BLOCK_BOT[0]);
+  EXPECT_FALSE(Data::isPlayEffect);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameOver, Restart,
+                         ::testing::Values(RestartCase{"EmptyBoard", false, 0.7f},
+                                           RestartCase{"FilledBoard", true, 1.7f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,171 @@
+#pragma once
+// The play scene "GamePlay" booted on the headless backend, as a returning player opens it
+// from the menu: a preference store in a folder that outlives the world (so a second boot reads
+// what the first one wrote), the menu's start-up calls, then the scene, stepped past its opening.
+// Pieces are dragged with real touches; the calls the controller makes into panels that are not
+// in the scene are recorded through their seams.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Block.h"
+#include "game/flow/FlowSeams.h"
+#include "game/flow/GameData.h"
+#include "game/flow/Manager.h"
+#include "game/storage/PlayerPrefs.h"
+#include "platform/backend/headless/HeadlessApp.h"
+#include "platform/backend/headless/TemporaryFolder.h"
+#include "scenes/GamePlayScene.h"
+
+// Past the opening: the game is loaded at 2.2 s (2.4 s on the large board), the pieces have
+// slid into the tray 0.5 s later.
+inline constexpr float kOpeningSeconds = 3.0f;
+inline constexpr float kLiftAboveFinger = 2.6f;
+
+class PlayScene : public ::testing::Test {
+ protected:
+  // What happens to the store before the scene opens (a saved game, a best score...).
+  using StoreSetUp = std::function<void()>;
+
+  void TearDown() override { app_.reset(); }
+
+  // A player who has finished the tutorial.
+  static void TutorialDone() { Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, 4); }
+
+  void Boot(int variant, const StoreSetUp& store = TutorialDone, float run = kOpeningSeconds) {
+    app_.reset();
+    engine::WorldConfig config;
+    config.persistentDataPath = persistent_.path();
+    config.randomSeed = 1234;
+    app_ = std::make_unique<headless::HeadlessApp>(config);
+    Utilities::PlayerPrefs::Configure({});
+    static const bool registered = (RegisterGamePlayScene(), true);
+    (void)registered;
+    Data::idTypeGame = variant;
+    Data::Init();
+    if (store) store();
+    Utilities::PlayerPrefs::Flush();
+    Data::InitStatic();
+    RecordPanels();
+    app_->world().LoadScene("GamePlay");
+    app_->Run(run);
+  }
+
+  // Writes a saved game of the variant chosen last (keys follow Data::Init).
+  static void StoreGame(const GameData& game) {
+    Utilities::PlayerPrefs::SetString(Data::KEY_GAME_DATA, game.ToJsonText());
+  }
+
+  // What an app started now would find on disk.
+  static void ReloadStoreFromDisk() { Utilities::PlayerPrefs::Configure({}); }
+
+  Manager& manager() { return *Manager::instance; }
+  Cells& cells() { return *Cells::instance; }
+  headless::HeadlessApp& app() { return *app_; }
+
+  Block* InSlot(int slot) {
+    for (Block* block : manager().blocks)
+      if (block->idPosInBot == slot) return block;
+    return nullptr;
+  }
+
+  int OccupiedCells() {
+    int count = 0;
+    for (int i = 0; i < Data::MATRIX_N; ++i)
+      for (int j = 0; j < Data::MATRIX_N; ++j) count += cells().IsActiveCell(i, j) ? 1 : 0;
+    return count;
+  }
+
+  // Presses the piece, waits for the lift, moves the finger so that the piece's anchor square
+  // lies over cell (i, j), and lets go there.
+  void DropPiece(Block* block, int i, int j) {
+    const engine::Vector3 start = block->transform()->position();
+    Touch(start, engine::TouchPhase::Began);
+    for (int frame = 0; frame < 8; ++frame) Touch(start, engine::TouchPhase::Stationary);
+    const engine::Vector3 anchor = block->trans[0]->localPosition() * Data::SCALE_MOVE;
+    const engine::Vector3 cell = Data::MatrixToPos(i, j);
+    const engine::Vector3 finger(cell.x - anchor.x, cell.y - anchor.y - kLiftAboveFinger, 0);
+    Touch(finger, engine::TouchPhase::Moved);
+    Touch(finger, engine::TouchPhase::Ended);
+  }
+
+  void Touch(engine::Vector3 world, engine::TouchPhase phase) {
+    app_->SetTouchAtWorld(world, phase);
+    app_->Step();
+  }
+
+  void Tap(engine::Vector3 world) {
+    Touch(world, engine::TouchPhase::Began);
+    Touch(world, engine::TouchPhase::Ended);
+  }
+
+  void PressKey(engine::KeyCode key) {
+    app_->PressKey(key);
+    app_->Step();
+  }
+
+  std::vector<std::string> SoundsPlayed() const {
+    std::vector<std::string> names;
+    for (const auto& sound : app_->platform().playedSounds()) names.push_back(sound.name);
+    return names;
+  }
+  bool Played(const std::string& name) const {
+    for (const auto& sound : app_->platform().playedSounds())
+      if (sound.name == name) return true;
+    return false;
+  }
+
+  double Now() const { return app_->world().time().unscaledTime; }
+
+  // Calls into the panels, one line each ("gameOver.SetActive 1 0").
+  std::vector<std::string> panelCalls;
+
+ private:
+  void RecordPanels() {
+    FlowSeams& seams = FlowSeams::Current();
+    auto log = [this](std::string line) { panelCalls.push_back(std::move(line)); };
+    seams.gameOver.SetActive.Fill([log](bool isActive, bool isHigh) {
+      log("gameOver.SetActive " + std::to_string(isActive) + " " + std::to_string(isHigh));
+    });
+    seams.gameOver.SetScore.Fill([log](int score) { log("gameOver.SetScore " + std::to_string(score)); });
+    seams.gameOver.SetBest.Fill([log](int best) { log("gameOver.SetBest " + std::to_string(best)); });
+    seams.gameOver.ResetScore.Fill([log] { log("gameOver.ResetScore"); });
+    seams.gameOver.ReSetButton.Fill([log] { log("gameOver.ReSetButton"); });
+    seams.gamePlayUI.SettingClick.Fill([log] { log("gamePlayUI.SettingClick"); });
+    seams.setting.ResumeButton.Fill([log] { log("setting.ResumeButton"); });
+    seams.highScore.SetActive.Fill(
+        [log](bool isActive, int score) { log("highScore.SetActive " + std::to_string(isActive) + " " + std::to_string(score)); });
+    seams.tipController.SetActive.Fill(
+        [log](bool isActive) { log("tipController.SetActive " + std::to_string(isActive)); });
+    seams.leaderBoard.Hide.Fill([log] { log("leaderBoard.Hide"); });
+  }
+
+  headless::TemporaryFolder persistent_{"vantor-flow"};
+  std::unique_ptr<headless::HeadlessApp> app_;
+};
+
+// A board row by row from the bottom: '#' a filled cell (jewel 0), '.' an empty one.
+inline std::vector<GameData::CellData> BoardFromRows(const std::vector<std::string>& rowsTopFirst) {
+  std::vector<GameData::CellData> cells;
+  const int n = static_cast<int>(rowsTopFirst.size());
+  for (int i = 0; i < n; ++i) {
+    const std::string& row = rowsTopFirst[static_cast<size_t>(n - 1 - i)];
+    for (int j = 0; j < static_cast<int>(row.size()); ++j)
+      if (row[static_cast<size_t>(j)] == '#') cells.emplace_back(i, j, 0, 1, 0, 0);
+  }
+  return cells;
+}
+
+inline GameData SavedGame(int score, std::vector<GameData::CellData> cells, std::vector<GameData::BlockData> blocks) {
+  GameData game;
+  game.score = score;
+  game.cells = std::move(cells);
+  game.blocks = std::move(blocks);
+  return game;
+}

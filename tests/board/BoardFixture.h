@@ -115,6 +115,16 @@ class BoardWorld : public ::testing::Test {
     log_.Install(BoardSeams::Current());
     RegisterBoardTemplates();
     resources_ = CreateMyResources();
+    // Sprite checks compare pointers, so every face must really be there and be its own.
+    ASSERT_EQ(resources_->spriteCellFront.size(), 6u);
+    for (size_t id = 0; id < 6; ++id) {
+      ASSERT_NE(resources_->spriteCellFront[id], nullptr);
+      ASSERT_EQ(resources_->spriteCellFront[id]->name, "jewel_" + std::to_string(id));
+    }
+    ASSERT_NE(resources_->spriteNet, nullptr);
+    ASSERT_EQ(resources_->spriteNet->name, "cell_empty");
+    ASSERT_NE(resources_->spriteCellBomb, nullptr);
+    ASSERT_NE(resources_->spriteCellTime, nullptr);
     CreateBoardPools();
     board_ = CreateBoard();
     if (buildCells) {

@@ -1,0 +1,247 @@
+// The desktop program run from outside, as a player or a script would run it: reproducible
+// screenshots of a game in progress at three screen shapes against the reference pictures,
+// play without a sound device or a writable data folder, and under a virtual X display a
+// piece dragged with the real mouse and a window resized through many shapes.
+//
+// To take new reference pictures: tests/app/update-references.sh (see the README).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/storage/PlayerPrefs.h"
+#include "platform/backend/headless/TemporaryFolder.h"
+#include "platform/engine/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The store's keys for the classic variant's saved game and the tutorial counter.
+constexpr const char* kSavedGameKey = "MapData0808";
+constexpr const char* kTutorialKey = "BlockVantorblock_vantor_help";
+constexpr int kTutorialDone = 4;
+
+constexpr const char* kHeadless = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+constexpr const char* kXvfb = "xvfb-run -a -s '-screen 0 1080x1920x24'";
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Finished {
+  int status = -1;
+  std::string log;  // stdout and stderr
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<Uint8> rgba;
+  bool ok() const { return width > 0; }
+};
+
+Picture LoadPicture(const std::string& path) {
+  Picture picture;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return picture;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return picture;
+  picture.width = rgba->w;
+  picture.height = rgba->h;
+  for (int y = 0; y < rgba->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    picture.rgba.insert(picture.rgba.end(), row, row + rgba->w * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return picture;
+}
+
+// The share of pixels whose colour differs by more than `tolerance` in some channel.
+double DifferingShare(const Picture& a, const Picture& b, int tolerance) {
+  size_t differing = 0;
+  for (size_t p = 0; p < a.rgba.size(); p += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(a.rgba[p + c] - b.rgba[p + c]) > tolerance) {
+        ++differing;
+        break;
+      }
+  return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
+}
+
+// How many distinct colours a coarse grid of the picture shows: a blank or one-colour frame has 1.
+size_t ColoursSeen(const Picture& picture) {
+  std::set<Uint32> colours;
+  for (int y = 0; y < picture.height; y += std::max(1, picture.height / 40))
+    for (int x = 0; x < picture.width; x += std::max(1, picture.width / 40)) {
+      const Uint8* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+      colours.insert(Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2]);
+    }
+  return colours.size();
+}
+
+class DesktopRun : public ::testing::Test {
+ protected:
+  std::string DataDir() const { return folder_.path() + "/data"; }
+  std::string Output(const std::string& name) const { return folder_.path() + "/" + name; }
+
+  // A player past the tutorial, with the given saved game (a fixture file) or none.
+  void PrepareGame(const std::string& savedGameFixture) {
+    fs::create_directories(DataDir());
+    Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
+    Utilities::PlayerPrefs::SetInt(kTutorialKey, kTutorialDone);
+    if (!savedGameFixture.empty())
+      Utilities::PlayerPrefs::SetString(kSavedGameKey, ReadFile(VANTOR_APP_FIXTURES_DIR "/" + savedGameFixture));
+    ASSERT_TRUE(Utilities::PlayerPrefs::Flush());
+  }
+
+  std::string SavedGame() {
+    Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
+    return Utilities::PlayerPrefs::GetString(kSavedGameKey);
+  }
+
+  Finished Shell(const std::string& command) {
+    const std::string log = Output("run.log");
+    Finished finished;
+    int status = std::system((command + " >" + Quote(log) + " 2>&1").c_str());
+    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    finished.log = ReadFile(log);
+    return finished;
+  }
+
+  Finished Vantor(const std::string& environment, const std::string& arguments) {
+    return Shell("env " + environment + " " + Quote(VANTOR_PROGRAM) + " " + arguments);
+  }
+
+  headless::TemporaryFolder folder_{"vantor-desktop"};
+};
+
+struct ScreenShape {
+  std::string name;
+  int width, height;
+};
+
+class DesktopScreenshot : public DesktopRun, public ::testing::WithParamInterface<ScreenShape> {};
+
+// The classic game restored from a save, at rest: board, pieces, counters and backdrop fitted
+// to the screen. The fixed step and the seed make every run draw the same frame.
+TEST_P(DesktopScreenshot, GameInProgressMatchesTheReference) {
+  const ScreenShape& shape = GetParam();
+  PrepareGame("mid-game.json");
+  const std::string shot = Output(shape.name + ".png");
+  Finished run = Vantor(kHeadless, "--data-dir " + Quote(DataDir()) + " --window " + std::to_string(shape.width) + "x" +
+                                       std::to_string(shape.height) + " --seed 1 --fixed-step --screenshot " +
+                                       Quote(shot) + " --after 4");
+  ASSERT_EQ(run.status, 0) << run.log;
+  Picture actual = LoadPicture(shot);
+  ASSERT_TRUE(actual.ok()) << "no screenshot at " << shot << "\n" << run.log;
+  EXPECT_EQ(actual.width, shape.width);
+  EXPECT_EQ(actual.height, shape.height);
+
+  const std::string reference = std::string(VANTOR_APP_REFERENCE_DIR "/play-") + shape.name + ".png";
+  if (std::getenv("VANTOR_UPDATE_REFERENCES")) {
+    fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "wrote " << reference;
+  }
+  Picture expected = LoadPicture(reference);
+  ASSERT_TRUE(expected.ok()) << "no reference picture " << reference << " (tests/app/update-references.sh makes it)";
+  ASSERT_EQ(actual.width, expected.width);
+  ASSERT_EQ(actual.height, expected.height);
+  const std::string kept = fs::temp_directory_path() / ("vantor-actual-play-" + shape.name + ".png");
+  double share = DifferingShare(actual, expected, 24);
+  if (share > 0.002) fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+  EXPECT_LE(share, 0.002) << "the frame differs from " << reference << "; this run's frame is kept at " << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DesktopScreenshot,
+                         ::testing::Values(ScreenShape{"9x16", 360, 640}, ScreenShape{"9x19.5", 360, 780},
+                                           ScreenShape{"3x4", 480, 640}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (c == '.') c = '_';
+                           return name;
+                         });
+
+TEST_F(DesktopRun, PlaysSilentlyWithoutASoundDevice) {
+  PrepareGame("mid-game.json");
+  const std::string shot = Output("silent.png");
+  Finished run = Vantor("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-device",
+                        "--data-dir " + Quote(DataDir()) + " --window 180x320 --fixed-step --screenshot " +
+                            Quote(shot) + " --after 3");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("no sound device"), std::string::npos) << run.log;
+  EXPECT_GT(ColoursSeen(LoadPicture(shot)), 8u);
+}
+
+TEST_F(DesktopRun, PlaysWithoutAWritableDataFolderAndSaysSoOnce) {
+  const std::string blocker = Output("a-file");
+  std::ofstream(blocker) << "not a folder";
+  const std::string shot = Output("unsaved.png");
+  Finished run = Vantor(kHeadless, "--data-dir " + Quote(blocker + "/data") +
+                                       " --window 180x320 --fixed-step --screenshot " + Quote(shot) + " --after 3");
+  ASSERT_EQ(run.status, 0) << run.log;
+  EXPECT_GT(ColoursSeen(LoadPicture(shot)), 8u);
+  const size_t first = run.log.find("cannot be written");
+  ASSERT_NE(first, std::string::npos) << run.log;
+  EXPECT_EQ(first, run.log.rfind("cannot be written")) << run.log;
+  // The stores write to the scratch folder instead, so they have nothing to complain about.
+  EXPECT_EQ(run.log.find("PlayerPrefs"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("preferences could not be saved"), std::string::npos) << run.log;
+  EXPECT_FALSE(fs::exists(blocker + "/data"));
+}
+
+class DesktopWindow : public DesktopRun {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"xvfb-run", "xdotool"})
+      if (!OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it): window test skipped";
+  }
+};
+
+TEST_F(DesktopWindow, APieceDraggedWithTheMouseIsPlacedAndSavedOnClose) {
+  PrepareGame("");
+  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/drag-piece.sh") + " " +
+                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()));
+  ASSERT_EQ(run.status, 0) << run.log;
+  const std::string saved = SavedGame();
+  ASSERT_FALSE(saved.empty()) << "closing the window saved no game\n" << run.log;
+  engine::Json game = engine::Json::parse(saved, nullptr, false);
+  ASSERT_FALSE(game.is_discarded()) << saved;
+  EXPECT_GE(game["cells"].size(), 1u) << "no square reached the board: " << saved;
+  EXPECT_EQ(game["blocks"].size(), 2u) << "the dragged piece should have left the tray: " << saved;
+}
+
+TEST_F(DesktopWindow, KeepsDrawingTheGameThroughAnyWindowSize) {
+  PrepareGame("mid-game.json");
+  const std::string shot = Output("resized.png");
+  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/resize-window.sh") + " " +
+                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()) + " " + Quote(shot));
+  ASSERT_EQ(run.status, 0) << run.log;
+  Picture picture = LoadPicture(shot);
+  ASSERT_TRUE(picture.ok()) << run.log;
+  EXPECT_EQ(picture.width, 600);
+  EXPECT_EQ(picture.height, 500);
+  EXPECT_GT(ColoursSeen(picture), 8u);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "app/sim/PlacementPlanner.h"
@@ -12,6 +13,7 @@
 #include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
+#include "game/presentation/MyResources.h"
 
 namespace sim {
 
@@ -149,12 +151,17 @@ bool AutoPlayer::MakeMove(GameReport& report) {
   return true;
 }
 
+// The end caption the game chose tells why it ended: no move left, time up or a bomb.
 std::string AutoPlayer::EndReason() const {
-  if (Data::idTypeGame == 9) {
-    auto& countTimeLeft = FlowSeams::Current().timeCount.countTimeLeft;
-    if (countTimeLeft.IsFilled() && countTimeLeft() <= 0) return "timeUp";
+  static const char* const kReasons[] = {"noMoves", "timeUp", "bomb"};
+  Manager* manager = Manager::instance;
+  if (manager != nullptr && manager->spriteEnd != nullptr && manager->spriteEnd->sprite != nullptr &&
+      MyResources::instance != nullptr) {
+    const auto& captions = MyResources::instance->endsName;
+    for (size_t k = 0; k < captions.size() && k < std::size(kReasons); ++k)
+      if (captions[k] == manager->spriteEnd->sprite) return kReasons[k];
   }
-  return "noMoves";
+  return "unknown";
 }
 
 }  // namespace sim

@@ -148,6 +148,16 @@ TEST_F(SimBinaryTest, ABadLineStopsTheRunWithItsLineNumber) {
   }
 }
 
+TEST_F(SimBinaryTest, ABadCommandLineIsRefusedWithOneLine) {
+  for (const char* arguments : {"--variant 7", "--seed x", "--autoplay 0", "--bogus", "--data-dir", "a.txt b.txt",
+                                "--autoplay 2 script.txt"}) {
+    SimRun run = Run(arguments, "");
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << arguments;
+  }
+}
+
 TEST_F(SimBinaryTest, TheSameSeedAndScriptGiveTheSameBytes) {
   const std::string script = std::string(kUntilTrayRests) +
                              "state\ndrag 0 3 3\ndrag 1 5 1\ntouch began 0 -4\nwait 0.3\ntouch ended 0 -4\n"

@@ -51,3 +51,9 @@ GameData GameData::FromJsonText(const std::string& text) {
   const std::optional<Json> json = record::Parse(text);
   return json ? FromJson(*json) : GameData();
 }
+
+std::optional<GameData> GameData::Parse(const std::string& text) {
+  const std::optional<Json> json = record::Parse(text);
+  if (!json || !json->is_object()) return std::nullopt;
+  return FromJson(*json);
+}

@@ -5,6 +5,7 @@
 // member as 0 or an empty list; members with other names are ignored.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,7 @@ struct GameData {
   static GameData FromJson(const engine::Json& json);
   // Text that is not JSON reads as an empty record.
   static GameData FromJsonText(const std::string& text);
+  // The record, or nothing when the text is not a JSON object: a saved game that cannot be
+  // read must not pass for an empty one.
+  static std::optional<GameData> Parse(const std::string& text);
 };

@@ -19,7 +19,6 @@
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Json.h"
 #include "platform/engine/Resources.h"
 
 namespace {
@@ -30,12 +29,6 @@ constexpr int kTraySlots = 3;
 constexpr int kPiecesPerSet = 3;
 constexpr int kTutorialSteps = 4;
 constexpr float kTimedGameSeconds = 120.0f;
-
-std::optional<GameData> ParseRecord(const std::string& text) {
-  const std::optional<engine::Json> json = engine::JsonRecord::Parse(text);
-  if (!json || !json->is_object()) return std::nullopt;
-  return GameData::FromJson(*json);
-}
 
 bool IsOnBoard(int i, int j) { return i >= 0 && i < Data::MATRIX_N && j >= 0 && j < Data::MATRIX_N; }
 
@@ -77,7 +70,7 @@ void Manager::LoadGameData() {
   seams.gamePlayUI.SetBest(bestScore);
 
   const std::string text = Utilities::PlayerPrefs::GetString(Data::KEY_GAME_DATA);
-  const std::optional<GameData> record = text.empty() ? std::nullopt : ParseRecord(text);
+  const std::optional<GameData> record = text.empty() ? std::nullopt : GameData::Parse(text);
   if (!text.empty() && !record) engine::Debug::LogWarning("saved game " + Data::KEY_GAME_DATA + " is unreadable");
   if (!record) {
     SpawBlock(kPiecesPerSet);
@@ -93,7 +86,7 @@ void Manager::LoadGameData() {
 void Manager::ReadFile() {
   const std::string name = "Help/help_start_" + std::to_string(Data::countHelp);
   const std::optional<std::string> text = engine::Resources::LoadText(name);
-  const std::optional<GameData> record = text ? ParseRecord(*text) : std::nullopt;
+  const std::optional<GameData> record = text ? GameData::Parse(*text) : std::nullopt;
   if (!record) {
     // Without its step the tutorial cannot be shown: the player gets an ordinary game instead.
     // The counter stays unstored, so the tutorial is offered again once its steps are there.

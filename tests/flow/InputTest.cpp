@@ -51,35 +51,37 @@ TEST_P(Opening, TheScreenFadesInTheBoardSlidesInAndTheGameComesAfterTheBoardsWav
 
 INSTANTIATE_TEST_SUITE_P(Input, Opening, ::testing::Values(OpeningCase{8, 2.2f}, OpeningCase{10, 2.4f}));
 
-// The widest piece beside every kind in every slot, and a finger on each square and on each
-// corner of the piece's collider: the touch picks that piece and nothing else.
+// The widest and the largest piece beside every kind in every slot, and a finger on each
+// square and on each corner of the piece's collider: the touch picks that piece and nothing else.
 class Grab : public PlayScene, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Grab, AFingerAnywhereOnAPiecePicksThatPiece) {
   Boot(GetParam());
-  constexpr int kWidest = 12;
-  for (int kind = 0; kind < 14; ++kind) {
-    for (int slot = 0; slot < 3; ++slot) {
-      manager().ResetBlock();
-      for (int k = 0; k < 3; ++k) manager().blocks.push_back(manager().CreateBlock(k == slot ? kind : kWidest, k, k));
-      manager().BlocksIn();
-      app().Run(0.6f);
-      Block* target = InSlot(slot);
+  for (int neighbour : {12, 13}) {
+    for (int kind = 0; kind < 14; ++kind) {
+      for (int slot = 0; slot < 3; ++slot) {
+        manager().ResetBlock();
+        for (int k = 0; k < 3; ++k)
+          manager().blocks.push_back(manager().CreateBlock(k == slot ? kind : neighbour, k, k));
+        manager().BlocksIn();
+        app().Run(0.6f);
+        Block* target = InSlot(slot);
 
-      std::vector<engine::Vector3> fingers;
-      for (engine::Transform* square : target->trans) fingers.push_back(square->position());
-      const auto* collider = target->gameObject()->GetComponent<engine::BoxCollider2D>();
-      const engine::Vector2 half = collider->size * (0.5f * 0.98f);
-      for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f})
-          fingers.push_back(target->transform()->TransformPoint({sx * half.x, sy * half.y, 0}));
+        std::vector<engine::Vector3> fingers;
+        for (engine::Transform* square : target->trans) fingers.push_back(square->position());
+        const auto* collider = target->gameObject()->GetComponent<engine::BoxCollider2D>();
+        const engine::Vector2 half = collider->size * (0.5f * 0.98f);
+        for (float sx : {-1.0f, 1.0f})
+          for (float sy : {-1.0f, 1.0f})
+            fingers.push_back(target->transform()->TransformPoint({sx * half.x, sy * half.y, 0}));
 
-      for (const engine::Vector3& finger : fingers) {
-        Touch(finger, engine::TouchPhase::Began);
-        EXPECT_EQ(manager().blockTouched.get(), target)
-            << "kind " << kind << " in slot " << slot << " at " << finger.x << ", " << finger.y;
-        Touch(finger, engine::TouchPhase::Ended);
-        app().Run(0.15f);
+        for (const engine::Vector3& finger : fingers) {
+          Touch(finger, engine::TouchPhase::Began);
+          EXPECT_EQ(manager().blockTouched.get(), target) << "kind " << kind << " in slot " << slot << " beside "
+                                                          << neighbour << " at " << finger.x << ", " << finger.y;
+          Touch(finger, engine::TouchPhase::Ended);
+          app().Run(0.15f);
+        }
       }
     }
   }

@@ -14,7 +14,7 @@ struct SimOptions {
   std::string dataDir;                  // empty: a fresh temporary folder
   std::uint32_t seed = 1;
   std::optional<std::string> deviceId;  // unset: the engine's stored identifier
-  std::optional<int> variant;           // unset: the menu's default variant
+  int variant = 8;                      // the play scene opened, as if chosen in the menu
   bool skipTutorial = false;
   std::string scriptPath;               // empty or "-": standard input
   std::optional<int> autoplayGames;

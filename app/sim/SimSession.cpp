@@ -61,7 +61,7 @@ SimSession::SimSession(const SimOptions& options) {
     Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, kTutorialFinished);
     Utilities::PlayerPrefs::Flush();
   }
-  variant_ = options.variant.value_or(8);
+  variant_ = options.variant;
   OpenPlayScene();
 }
 

@@ -22,6 +22,7 @@ double FrameStats::PeakResidentMegabytes() {
 void FrameStats::BeginFrame() {
   frameStart_ = std::chrono::steady_clock::now();
   frameCpuStart_ = ThreadCpuSeconds();
+  startSeconds_.push_back(std::chrono::duration<double>(frameStart_ - programStart_).count());
 }
 
 void FrameStats::WorkDone() {
@@ -40,6 +41,7 @@ std::string FrameStats::ToJson() const {
   json["peakResidentMegabytes"] = PeakResidentMegabytes();
   json["frameCpuMs"] = cpuMs_;
   json["frameWorkMs"] = workMs_;
+  json["frameStartSeconds"] = startSeconds_;
   return json.dump();
 }
 

@@ -21,6 +21,8 @@ class FrameStats {
   double firstFrameSeconds() const { return firstFrameSeconds_; }
   const std::vector<double>& frameCpuMs() const { return cpuMs_; }
   const std::vector<double>& frameWorkMs() const { return workMs_; }
+  // When each frame began, in seconds since the program's start.
+  const std::vector<double>& frameStartSeconds() const { return startSeconds_; }
   static double PeakResidentMegabytes();
 
   // A JSON object with the figures and the per-frame lists.
@@ -33,7 +35,7 @@ class FrameStats {
   std::chrono::steady_clock::time_point frameStart_;
   double frameCpuStart_ = 0;
   double firstFrameSeconds_ = -1;
-  std::vector<double> cpuMs_, workMs_;
+  std::vector<double> cpuMs_, workMs_, startSeconds_;
 };
 
 }  // namespace sdl

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Desktop figures: the game in a real window under Xvfb on the GL renderer (llvmpipe held to
+# two threads, like a two-core machine), restored from a save where one drop of the tray's
+# first piece clears five lines at once, the busiest moment of play. Prints the time from
+# start to the first frame, the peak resident memory and the main thread's CPU time a frame.
+# Usage: bench/desktop/run.sh [build folder, default build/release]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${1:-build/release}"
+vantor="$build/app/desktop/vantor"
+prefs="$build/app/prefs/vantor-prefs"
+for program in "$vantor" "$prefs"; do
+  [ -x "$program" ] || { echo "bench: $program is missing; build the release preset first" >&2; exit 1; }
+done
+for program in xvfb-run xdotool python3; do
+  command -v "$program" >/dev/null || { echo "bench: $program is not installed (scripts/setup.sh)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$prefs" --data-dir "$work" set BlockVantorblock_vantor_help System.Int32 4 >/dev/null
+"$prefs" --data-dir "$work" set MapData0808 System.String "$(cat tests/app/fixtures/five-lines.json)" >/dev/null
+
+cat >"$work/play.sh" <<'PLAY'
+set -euo pipefail
+LP_NUM_THREADS=2 "$1" --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
+pid=$!
+window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
+sleep 4
+# The standing line of four goes from tray slot 0 (-2.2, -4.04) to column 7, rows 0-3: its
+# middle at (2.94, -0.89), the finger 2.6 below; 62.5 points a unit, origin at (225, 400).
+from_x=88 from_y=652 to_x=409 to_y=618
+xdotool mousemove --window "$window" $from_x $from_y
+sleep 0.2
+xdotool mousedown 1
+for step in $(seq 1 15); do
+  xdotool mousemove --window "$window" $((from_x + (to_x - from_x) * step / 15)) $((from_y + (to_y - from_y) * step / 15))
+  sleep 0.04
+done
+sleep 0.2
+xdotool mouseup 1
+sleep 3
+kill -TERM $pid
+wait $pid
+PLAY
+xvfb-run -a -s "-screen 0 1080x1920x24" bash "$work/play.sh" "$vantor" "$work"
+
+python3 - "$work/stats.json" <<'SUMMARY'
+import json, statistics, sys
+stats = json.load(open(sys.argv[1]))
+frames = list(zip(stats["frameStartSeconds"], stats["frameCpuMs"], stats["frameWorkMs"]))
+# The opening (scene build, first rasters of every sprite, the saved game laid out) is over by
+# 3.5 s; the drop comes about 4.5 s after the start.
+LOADED = 3.5
+opening = [f for f in frames if f[0] < LOADED]
+play = [f for f in frames if f[0] >= LOADED]
+# The busiest moment: the one-second span of play with the most main-thread CPU in it.
+best, busiest = -1.0, []
+for i, (start, _, _) in enumerate(play):
+    span = [f for f in play[i:] if f[0] < start + 1.0]
+    total = sum(f[1] for f in span)
+    if total > best:
+        best, busiest = total, span
+def line(name, values):
+    values = sorted(values)
+    p95 = values[min(len(values) - 1, int(0.95 * len(values)))]
+    print(f"  {name:28s} median {statistics.median(values):6.2f} ms   p95 {p95:6.2f} ms   max {values[-1]:6.2f} ms")
+print(f"start to first frame          {stats['firstFrameSeconds'] * 1000:7.1f} ms   (limit 300 ms)")
+print(f"peak resident memory          {stats['peakResidentMegabytes']:7.1f} MB   (limit 120 MB)")
+print(f"opening, {len(opening)} frames up to {LOADED} s:")
+line("CPU a frame (first excluded)", [f[1] for f in opening[1:]])
+print(f"  first frame                  {opening[0][1]:6.2f} ms CPU")
+print(f"play, {len(play)} frames; busiest second from {busiest[0][0]:.2f} s ({len(busiest)} frames):")
+line("CPU a frame (limit 2 ms)", [f[1] for f in busiest])
+line("work before the present", [f[2] for f in busiest])
+SUMMARY

@@ -140,6 +140,8 @@ struct ScreenShape {
   int width, height;
 };
 
+void PrintTo(const ScreenShape& shape, std::ostream* out) { *out << shape.name; }
+
 class DesktopScreenshot : public DesktopRun, public ::testing::WithParamInterface<ScreenShape> {};
 
 // The classic game restored from a save, at rest: board, pieces, counters and backdrop fitted

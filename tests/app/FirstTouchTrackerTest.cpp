@@ -28,6 +28,8 @@ struct TrackerCase {
   std::vector<Expected> expected;
 };
 
+void PrintTo(const TrackerCase& c, std::ostream* out) { *out << c.name; }
+
 class FirstTouchTrackerCases : public ::testing::TestWithParam<TrackerCase> {};
 
 TEST_P(FirstTouchTrackerCases, GivesOnePhasePerFrame) {

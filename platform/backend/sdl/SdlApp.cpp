@@ -93,11 +93,12 @@ void SdlApp::CaptureAndQuitAt(std::string path, double seconds) { capture_ = Tim
 
 void SdlApp::Run() {
   if (!ok()) return;
-  while (Frame()) {
+  while (RunFrame()) {
   }
 }
 
-bool SdlApp::Frame() {
+bool SdlApp::RunFrame() {
+  if (closing_) return false;
   const int frameRate = world_->time().targetFrameRate;
   const double realSeconds = pacer_.BeginFrame(frameRate);
   stats_.BeginFrame();

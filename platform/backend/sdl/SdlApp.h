@@ -63,6 +63,8 @@ class SdlApp {
 
   // Runs frames until the window is closed or the game quits.
   void Run();
+  // One frame: events, the world's step, drawing; false once the loop is to end.
+  bool RunFrame();
   // Writes the frame drawn once `seconds` of the world's unscaled time have passed, then quits.
   void CaptureAndQuitAt(std::string path, double seconds);
 
@@ -73,8 +75,6 @@ class SdlApp {
   };
 
   bool OpenWindow();
-  // One frame; false when the loop is to end.
-  bool Frame();
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);

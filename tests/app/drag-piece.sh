@@ -3,6 +3,9 @@
 # onto the middle of the board with the real mouse, then closes the game the way a window
 # manager's close does (SDL turns the signal into a quit, which saves through the pause).
 set -euo pipefail
+# The X, D-Bus and GL libraries of a real window keep a few allocations to the end; in
+# sanitizer builds they are not ours to report (the headless runs check our leaks).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 vantor="$1"
 data="$2"
 "$vantor" --data-dir "$data" --window 450x800 --seed 7 &

@@ -2,6 +2,9 @@
 # Run under an X display: starts the game with a timed screenshot and resizes its window
 # through a series of shapes before the shot is taken; the last size is the shot's size.
 set -euo pipefail
+# The X, D-Bus and GL libraries of a real window keep a few allocations to the end; in
+# sanitizer builds they are not ours to report (the headless runs check our leaks).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 vantor="$1"
 data="$2"
 shot="$3"

@@ -1,8 +1,6 @@
 #include "scenes/PieceTemplates.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 #include "game/board/Data.h"
 #include "game/flow/Block.h"

@@ -19,8 +19,6 @@ constexpr float kTrayZ = -2.0f;
 constexpr float kRestingCellScale = 0.9f;
 constexpr float kHintScale = 0.7f;
 constexpr float kTutorialHandOverSeconds = 1.0f;
-constexpr int kTutorialSteps = 4;
-constexpr int kPiecesPerSet = 3;
 constexpr engine::Color32 kGreyed{120, 120, 120, 255};
 
 engine::Vector3 Uniform(float s) { return {s, s, s}; }
@@ -183,7 +181,8 @@ void Block::Place() {
   SoundManager::PlaySound("move", 0.8f);
   if (PoolsCellShadown::instance != nullptr) PoolsCellShadown::instance->ResetSuggest();
   cells->ResetUnique();
-  if (Data::countHelp >= kTutorialSteps && manager != nullptr) manager->SetScore(static_cast<int>(trans.size()));
+  const bool tutorialOver = Data::countHelp >= Manager::TUTORIAL_STEPS;
+  if (tutorialOver && manager != nullptr) manager->SetScore(static_cast<int>(trans.size()));
 
   cells->SetActiveCells(true, idSprite, matrixWorld);
   const int lines = cells->CheckFullCells(matrixWorld, idSprite);
@@ -201,16 +200,15 @@ void Block::Place() {
       Data::countHelp += 1;
       // The piece is gone by then; the tray logic only drops it from its list.
       engine::Ref<Block> self(this);
-      tween::DelayedCall(
-          kTutorialHandOverSeconds, [manager, self] { manager->CheckAndCreateBlocks(self.get(), kPiecesPerSet); },
-          manager);
-      if (Data::countHelp >= kTutorialSteps) {
+      auto handOver = [manager, self] { manager->CheckAndCreateBlocks(self.get(), Manager::PIECES_PER_SET); };
+      tween::DelayedCall(kTutorialHandOverSeconds, handOver, manager);
+      if (Data::countHelp >= Manager::TUTORIAL_STEPS) {
         manager->SetGuilHand(false);
         Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, Data::countHelp);
         Utilities::PlayerPrefs::Flush();
       }
     } else {
-      manager->CheckAndCreateBlocks(this, kPiecesPerSet);
+      manager->CheckAndCreateBlocks(this, Manager::PIECES_PER_SET);
     }
   }
   tween::Kill(gameObject());

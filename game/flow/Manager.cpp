@@ -6,7 +6,6 @@
 #include "game/board/BoardSeams.h"
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
-#include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/presentation/SoundManager.h"
 #include "game/storage/PlayerPrefs.h"
@@ -19,7 +18,6 @@ constexpr float kFadeInSeconds = 0.5f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kBoardInY = 1.1f;
 constexpr float kTrayInY = -4.04f;
-constexpr int kTutorialSteps = 4;
 
 }  // namespace
 

@@ -26,6 +26,12 @@ class Manager : public engine::Component {
  public:
   static inline Manager* instance = nullptr;
 
+  // Rules of play shared by the controller's operations and the pieces.
+  static constexpr int PIECES_PER_SET = 3;
+  static constexpr int JEWEL_COUNT = 6;
+  static constexpr int TUTORIAL_STEPS = 4;  // countHelp from which the tutorial is over
+  static constexpr float TIMED_GAME_SECONDS = 120;
+
   engine::Camera* cameraMain = nullptr;
   std::vector<Block*> blocks;                // offered pieces, in creation order
   std::int32_t score = 0;

@@ -23,18 +23,14 @@
 
 namespace {
 
-constexpr int kJewelCount = 6;
 constexpr int kHighestStatus = 5;
 constexpr int kTraySlots = 3;
-constexpr int kPiecesPerSet = 3;
-constexpr int kTutorialSteps = 4;
-constexpr float kTimedGameSeconds = 120.0f;
 
 bool IsOnBoard(int i, int j) { return i >= 0 && i < Data::MATRIX_N && j >= 0 && j < Data::MATRIX_N; }
 
 bool IsRestorableCell(const GameData::CellData& cell) {
   return IsOnBoard(cell.i, cell.j) && cell.status >= 0 && cell.status <= kHighestStatus && cell.idSprite >= 0 &&
-         cell.idSprite < kJewelCount;
+         cell.idSprite < Manager::JEWEL_COUNT;
 }
 
 int StoredBestScore() { return Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE); }
@@ -73,8 +69,8 @@ void Manager::LoadGameData() {
   const std::optional<GameData> record = text.empty() ? std::nullopt : GameData::Parse(text);
   if (!text.empty() && !record) engine::Debug::LogWarning("saved game " + Data::KEY_GAME_DATA + " is unreadable");
   if (!record) {
-    SpawBlock(kPiecesPerSet);
-    if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, kTimedGameSeconds);
+    SpawBlock(PIECES_PER_SET);
+    if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, TIMED_GAME_SECONDS);
   } else {
     RestoreRecord(*record, true);
     if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, record->countTimeLeft);
@@ -91,7 +87,7 @@ void Manager::ReadFile() {
     // Without its step the tutorial cannot be shown: the player gets an ordinary game instead.
     // The counter stays unstored, so the tutorial is offered again once its steps are there.
     engine::Debug::LogWarning("tutorial step " + name + " is missing or unreadable");
-    Data::countHelp = kTutorialSteps;
+    Data::countHelp = TUTORIAL_STEPS;
     return;
   }
   RestoreRecord(*record, false);
@@ -121,7 +117,7 @@ void Manager::RestoreRecord(const GameData& record, bool withTimeTokens) {
   std::array<bool, kTraySlots> slotTaken{};
   for (const GameData::BlockData& b : record.blocks) {
     if (b.idPosInBot < 0 || b.idPosInBot >= kTraySlots || slotTaken[static_cast<size_t>(b.idPosInBot)]) continue;
-    if (b.idTypeJewel < 0 || b.idTypeJewel >= kJewelCount) continue;
+    if (b.idTypeJewel < 0 || b.idTypeJewel >= JEWEL_COUNT) continue;
     Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel);  // nothing for an unknown kind
     if (block == nullptr) continue;
     slotTaken[static_cast<size_t>(b.idPosInBot)] = true;

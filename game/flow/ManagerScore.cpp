@@ -5,7 +5,6 @@
 #include "game/board/BoardSeams.h"
 #include "game/board/Data.h"
 #include "game/board/PoolsCellShadown.h"
-#include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MyResources.h"
@@ -25,8 +24,6 @@ constexpr float kBoardOutY = 12.0f;
 constexpr float kTrayOutY = -8.0f;
 constexpr float kReplayDelaySeconds = 1.5f;
 constexpr float kRestartClearSeconds = 1.0f;
-constexpr float kTimedGameSeconds = 120.0f;
-constexpr int kPiecesPerSet = 3;
 
 // Caption 0 also serves every end of the classic variants.
 int CaptionFor(bool isNoMove) {
@@ -140,12 +137,12 @@ void Manager::ResetStart() {
       kReplayDelaySeconds,
       [this] {
         if (Cells::instance != nullptr) Cells::instance->EffectIn();
-        SpawBlock(kPiecesPerSet);
+        SpawBlock(PIECES_PER_SET);
         CheckAbilitiContinue();
         BlocksIn();
       },
       this);
-  if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, kTimedGameSeconds);
+  if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, TIMED_GAME_SECONDS);
 }
 
 void Manager::ResetGame(bool isNow) {
@@ -154,7 +151,7 @@ void Manager::ResetGame(bool isNow) {
   countStep = 0;
   isSaveMe = false;
   isHighScore = false;
-  SpawBlock(kPiecesPerSet);
+  SpawBlock(PIECES_PER_SET);
   bestScore = StoredBestScore();
   FlowSeams::Current().gamePlayUI.ResetScore();
   if (isNow) {
@@ -184,5 +181,5 @@ void Manager::ResetGameContinuation() {
         BlocksIn();
       },
       this);
-  if (Data::idTypeGame == 9) FlowSeams::Current().timeCount.SetActive(true, kTimedGameSeconds);
+  if (Data::idTypeGame == 9) FlowSeams::Current().timeCount.SetActive(true, TIMED_GAME_SECONDS);
 }

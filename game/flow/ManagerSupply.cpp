@@ -15,14 +15,12 @@
 
 namespace {
 
-constexpr int kJewelCount = 6;
 constexpr int kCommonKinds = 12;
 // The two hardest kinds join the draw at these scores, in catalogue order.
 constexpr int kSecondLastKindScore = 3000;
 constexpr int kLastKindScore = 5000;
 constexpr float kSlotOffsetX = 7.0f;  // new pieces wait this far right of their slot
 constexpr float kSlideSeconds = 0.5f;
-constexpr int kPiecesPerSet = 3;
 
 int KindsAtScore(int score) {
   if (score >= kLastKindScore) return kCommonKinds + 2;
@@ -35,7 +33,7 @@ int KindsAtScore(int score) {
 void Manager::SpawBlock(int countMax) {
   for (int k = 0; k < countMax; ++k) {
     const int id = engine::Random::Range(0, KindsAtScore(score));
-    const int jewel = engine::Random::Range(0, kJewelCount);
+    const int jewel = engine::Random::Range(0, JEWEL_COUNT);
     if (Block* block = CreateBlock(id, k, jewel)) blocks.push_back(block);
   }
 }
@@ -136,7 +134,7 @@ void Manager::CheckAbilitiContinue() {
   }
   // A game without points never ends for lack of moves: it gets three more pieces. This is
   // also how a new game, with its empty tray, gets its first three.
-  SpawBlock(kPiecesPerSet);
+  SpawBlock(PIECES_PER_SET);
   for (Block* block : blocks) CheckAbilitiBlock(block);
 }
 

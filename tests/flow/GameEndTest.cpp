@@ -63,6 +63,15 @@ TEST_F(GameEnd, ADeadEndWithPointsStoresTheBestAndDropsTheSavedGameBeforeTheSequ
   EXPECT_FALSE(manager().spriteEnd->gameObject()->activeSelf());
 }
 
+TEST_F(GameEnd, InTheTimedVariantTheCountdownStopsFirst) {
+  BootBeforeTheEnd(9);
+  panelCalls.clear();
+  DropPiece(InSlot(0), 0, 0);
+  ASSERT_FALSE(panelCalls.empty());
+  EXPECT_EQ(panelCalls.front(), "timeCount.PauseTime 1");
+  EXPECT_TRUE(Called("gameOver.ResetScore"));
+}
+
 TEST_F(GameEnd, ALaterDeadEndInTheSameGameEndsItWithoutAnotherOffer) {
   BootBeforeTheEnd();
   manager().isSaveMe = true;

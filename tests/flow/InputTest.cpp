@@ -3,10 +3,13 @@
 // open, vanishing touches, further fingers, the back key table and the single controller.
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "game/board/PoolsCellShadown.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Physics2D.h"
+#include "platform/engine/Resources.h"
 #include "tests/flow/PlaySceneFixture.h"
 
 namespace {
@@ -201,6 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Input, BackKey,
                                            BackKeyCase{8, ""}, BackKeyCase{9, ""},
                                            BackKeyCase{10, "highScore.SetActive 0 0"},
                                            BackKeyCase{11, "tipController.SetActive 0"}));
+
+TEST_F(PlayScene, DeveloperKeysActOnlyInFramesWithATouch) {
+  headless::TemporaryFolder data("vantor-flow-data");
+  dataPath = data.path();
+  Boot(8);
+  panelCalls.clear();
+  for (engine::KeyCode key : {engine::KeyCode::X, engine::KeyCode::P, engine::KeyCode::T}) PressKey(key);
+  EXPECT_TRUE(panelCalls.empty());
+  EXPECT_FALSE(engine::Resources::LoadText("help_start_3"));
+
+  app().SetTouchAtWorld({0, 0, 0}, engine::TouchPhase::Began);
+  for (engine::KeyCode key : {engine::KeyCode::X, engine::KeyCode::P, engine::KeyCode::T}) app().PressKey(key);
+  app().Step();
+  EXPECT_EQ(panelCalls, (std::vector<std::string>{"gameOver.SetActive 1 1", "tipController.SetActive 1"}));
+  std::ifstream file(data.path() + "/help_start_3.json");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::optional<GameData> written = GameData::Parse(text);
+  ASSERT_TRUE(written) << "the current game, as a tutorial step";
+  EXPECT_EQ(written->blocks.size(), 3u);
+  EXPECT_EQ(written->countTimeLeft, 0);
+}
 
 TEST_F(PlayScene, ASecondControllerRemovesItself) {
   Boot(8);

@@ -42,6 +42,7 @@ class PlayScene : public ::testing::Test {
     app_.reset();
     engine::WorldConfig config;
     config.persistentDataPath = persistent_.path();
+    config.dataPath = dataPath;
     config.randomSeed = 1234;
     app_ = std::make_unique<headless::HeadlessApp>(config);
     Utilities::PlayerPrefs::Configure({});
@@ -125,6 +126,8 @@ class PlayScene : public ::testing::Test {
 
   // Calls into the panels, one line each ("gameOver.SetActive 1 0").
   std::vector<std::string> panelCalls;
+  // The app's data folder; empty for the build's.
+  std::string dataPath;
 
  private:
   void RecordPanels() {
@@ -139,11 +142,13 @@ class PlayScene : public ::testing::Test {
     seams.gameOver.ReSetButton.Fill([log] { log("gameOver.ReSetButton"); });
     seams.gamePlayUI.SettingClick.Fill([log] { log("gamePlayUI.SettingClick"); });
     seams.setting.ResumeButton.Fill([log] { log("setting.ResumeButton"); });
-    seams.highScore.SetActive.Fill(
-        [log](bool isActive, int score) { log("highScore.SetActive " + std::to_string(isActive) + " " + std::to_string(score)); });
+    seams.highScore.SetActive.Fill([log](bool isActive, int score) {
+      log("highScore.SetActive " + std::to_string(isActive) + " " + std::to_string(score));
+    });
     seams.tipController.SetActive.Fill(
         [log](bool isActive) { log("tipController.SetActive " + std::to_string(isActive)); });
     seams.leaderBoard.Hide.Fill([log] { log("leaderBoard.Hide"); });
+    seams.timeCount.PauseTime.Fill([log](bool isPause) { log("timeCount.PauseTime " + std::to_string(isPause)); });
   }
 
   headless::TemporaryFolder persistent_{"vantor-flow"};

@@ -61,7 +61,6 @@ void Manager::EffectIn() {
     tween::DelayedCall(kFadeInSeconds, slideIn, this);
     return;
   }
-  blackOut->gameObject()->SetActive(true);
   tween::DOFade(blackOut, 0.0f, kFadeInSeconds).SetLink(this).OnComplete(slideIn);
 }
 

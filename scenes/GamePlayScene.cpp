@@ -3,8 +3,10 @@
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
 #include "game/flow/Manager.h"
+#include "game/presentation/CCamera.h"
 #include "game/presentation/MyResources.h"
 #include "game/presentation/PoolsSound.h"
+#include "game/presentation/ScreenBackdrop.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Rendering.h"
@@ -16,9 +18,12 @@
 
 namespace {
 
-// A 9:16 portrait view 7.2 units wide and 12.8 high: the board (6.7 wide) with its frame, the
-// tray below it and the counters with the settings button above it.
-constexpr float kCameraSize = 6.4f;
+// Designed for a 9:16 portrait view 7.2 units wide and 12.8 high: the board (6.7 wide) with its
+// frame, the tray below it and the counters with the settings button above it. The fitting
+// camera keeps those 7.2 units of width on taller phones and shows 12.8 of height on wider ones.
+constexpr float kDesignWidth = 720;
+constexpr float kDesignMinHeight = 1280;
+constexpr float kDesignMaxHeight = 1560;
 
 // Board and tray rest at these heights once the opening slide ends (the controller moves them
 // there), and wait off screen at the heights the game-over sequence sends them to.
@@ -59,7 +64,10 @@ engine::Camera* CreateCamera() {
   engine::GameObject* object = engine::GameObject::Create("Main Camera");
   object->transform()->set_position({0, 0, -10});
   auto* camera = object->AddComponent<engine::Camera>();
-  camera->orthographicSize = kCameraSize;
+  auto* fit = object->AddComponent<CCamera>();
+  fit->minWidth = fit->maxWidth = kDesignWidth;
+  fit->minHeight = kDesignMinHeight;
+  fit->maxHeight = kDesignMaxHeight;
   return camera;
 }
 
@@ -87,7 +95,7 @@ void CreateSettingButton() {
 void BuildGamePlayScene() {
   if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
   engine::Camera* camera = CreateCamera();
-  SpriteObject("Background", "background", nullptr, {0, 0, 10});
+  SpriteObject("Background", "background", nullptr, {0, 0, 10})->AddComponent<ScreenBackdrop>()->camera = camera;
 
   MyResources* resources = CreateMyResources();
   resources->endsName = {engine::Resources::LoadSprite("caption_no_moves"),

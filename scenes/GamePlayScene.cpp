@@ -4,6 +4,7 @@
 #include "game/board/Data.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/CCamera.h"
+#include "game/presentation/CaptionWords.h"
 #include "game/presentation/MyResources.h"
 #include "game/presentation/PoolsSound.h"
 #include "game/presentation/ScreenBackdrop.h"
@@ -92,6 +93,20 @@ void CreateSettingButton() {
   button->AddComponent<engine::BoxCollider2D>()->size = {kSettingButtonSize, kSettingButtonSize};
 }
 
+// The words sit in the room the ribbon art leaves between its two badges.
+void AddCaptionWords(engine::GameObject* caption, const std::vector<const engine::Sprite*>& ribbons) {
+  engine::GameObject* text = engine::GameObject::Create("Words", caption->transform());
+  text->transform()->set_localPosition({0, -0.01f, -0.01f});
+  auto* label = text->AddComponent<engine::TextMesh>();
+  label->characterSize = 0.34f;
+  label->font = "title";
+  auto* words = caption->AddComponent<CaptionWords>();
+  words->ribbon = caption->GetComponent<engine::SpriteRenderer>();
+  words->label = label;
+  const char* const texts[] = {"No more moves", "Time's up!", "Boom!"};
+  for (size_t k = 0; k < ribbons.size() && k < 3; ++k) words->wordsByRibbon.push_back({ribbons[k], texts[k]});
+}
+
 void BuildGamePlayScene() {
   if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
   engine::Camera* camera = CreateCamera();
@@ -114,6 +129,7 @@ void BuildGamePlayScene() {
   engine::GameObject* caption = SpriteObject("End", "caption_no_moves", cells->transform(), {middle.x, middle.y, -5});
   auto* spriteEnd = caption->GetComponent<engine::SpriteRenderer>();
   spriteEnd->size = kCaptionSize;
+  AddCaptionWords(caption, resources->endsName);
   caption->SetActive(false);
 
   engine::GameObject* bot = engine::GameObject::Create("bot");

@@ -7,6 +7,8 @@
 #include "game/board/Cells.h"
 #include "game/board/PoolsCellShadown.h"
 #include "game/presentation/MyResources.h"
+#include "game/presentation/BlockEndGame.h"
+#include "game/presentation/CrackController.h"
 #include "game/presentation/PoolCrack.h"
 #include "game/presentation/Pools.h"
 #include "game/presentation/PoolsBlockEnd.h"
@@ -46,6 +48,22 @@ engine::GameObject* MakeShadow() {
   return object;
 }
 
+// The overlay's look (a crack in the colour of the piece) is chosen by its controller.
+engine::GameObject* MakeCrack() {
+  engine::GameObject* object = SpriteObject("Crack", "crack_0");
+  auto* crack = object->AddComponent<CrackController>();
+  crack->spriteRenderer = object->GetComponent<engine::SpriteRenderer>();
+  for (int id = 0; id < kJewelCount; ++id)
+    crack->crackSprites[static_cast<size_t>(id)] = engine::Resources::LoadSprite("crack_" + std::to_string(id));
+  return object;
+}
+
+engine::GameObject* MakeBlockEnd() {
+  engine::GameObject* object = SpriteObject("BlockEnd", "block_end");
+  object->AddComponent<BlockEndGame>()->spriteRenderer = object->GetComponent<engine::SpriteRenderer>();
+  return object;
+}
+
 }  // namespace
 
 void RegisterBoardTemplates() {
@@ -56,9 +74,8 @@ void RegisterBoardTemplates() {
     engine::World::RegisterTemplate(name, [name] { return SpriteObject(name, "burst_" + name); });
   }
   engine::World::RegisterTemplate("Suggest", [] { return SpriteObject("Suggest", "suggest"); });
-  // The overlay's look (a crack in the colour of the piece) is given by its controller.
-  engine::World::RegisterTemplate("Crack", [] { return engine::GameObject::Create("Crack"); });
-  engine::World::RegisterTemplate("BlockEnd", [] { return SpriteObject("BlockEnd", "block_end"); });
+  engine::World::RegisterTemplate("Crack", MakeCrack);
+  engine::World::RegisterTemplate("BlockEnd", MakeBlockEnd);
 }
 
 MyResources* CreateMyResources(engine::Transform* parent) {

@@ -98,7 +98,7 @@ void AddCaptionWords(engine::GameObject* caption, const std::vector<const engine
   engine::GameObject* text = engine::GameObject::Create("Words", caption->transform());
   text->transform()->set_localPosition({0, -0.01f, -0.01f});
   auto* label = text->AddComponent<engine::TextMesh>();
-  label->characterSize = 0.34f;
+  label->characterSize = 0.27f;
   label->font = "title";
   auto* words = caption->AddComponent<CaptionWords>();
   words->ribbon = caption->GetComponent<engine::SpriteRenderer>();

@@ -22,43 +22,43 @@ void AddInto(Signal& sum, const Signal& voice, float gain) {
 
 }  // namespace
 
-Signal Tone(const ToneSpec& spec) {
-  double gate = StrikeOrGate(spec.envelope, spec.gateSeconds);
-  Signal out(SecondsToSamples(spec.envelope.Length(gate)));
-  Oscillator oscillator(spec.waveform);
-  OnePoleLowPass smoothing(spec.lowPassHz > 0 ? spec.lowPassHz : SAMPLE_RATE);
+Signal Tone(const ToneSpec& voice) {
+  double gate = StrikeOrGate(voice.envelope, voice.gateSeconds);
+  Signal out(SecondsToSamples(voice.envelope.Length(gate)));
+  Oscillator oscillator(voice.waveform);
+  OnePoleLowPass smoothing(voice.lowPassHz > 0 ? voice.lowPassHz : SAMPLE_RATE);
   for (std::size_t i = 0; i < out.size(); ++i) {
     double t = SecondsOf(i);
-    double hz = spec.pitch.At(t);
-    if (spec.vibratoHz > 0) {
-      hz *= std::pow(2.0, spec.vibratoCents / 1200.0 * std::sin(2.0 * std::numbers::pi * spec.vibratoHz * t));
+    double hz = voice.pitch.At(t);
+    if (voice.vibratoHz > 0) {
+      hz *= std::pow(2.0, voice.vibratoCents / 1200.0 * std::sin(2.0 * std::numbers::pi * voice.vibratoHz * t));
     }
     float sample = oscillator.Next(hz);
-    if (spec.lowPassHz > 0) sample = smoothing.Process(sample);
-    out[i] = sample * static_cast<float>(spec.envelope.At(t, gate));
+    if (voice.lowPassHz > 0) sample = smoothing.Process(sample);
+    out[i] = sample * static_cast<float>(voice.envelope.At(t, gate));
   }
   return out;
 }
 
-Signal Noise(const NoiseSpec& spec) {
-  double gate = StrikeOrGate(spec.envelope, spec.gateSeconds);
-  Signal out(SecondsToSamples(spec.envelope.Length(gate)));
-  NoiseSource source(spec.seed);
-  BandPass band(spec.band.At(0), spec.q > 0 ? spec.q : 1.0);
-  OnePoleLowPass corner(spec.band.At(0));
-  OnePoleLowPass steeper(spec.band.At(0));
+Signal Noise(const NoiseSpec& voice) {
+  double gate = StrikeOrGate(voice.envelope, voice.gateSeconds);
+  Signal out(SecondsToSamples(voice.envelope.Length(gate)));
+  NoiseSource source(voice.seed);
+  BandPass band(voice.band.At(0), voice.q > 0 ? voice.q : 1.0);
+  OnePoleLowPass corner(voice.band.At(0));
+  OnePoleLowPass steeper(voice.band.At(0));
   for (std::size_t i = 0; i < out.size(); ++i) {
     double t = SecondsOf(i);
     float sample = source.Next();
-    if (spec.q > 0) {
-      band.Set(spec.band.At(t), spec.q);
+    if (voice.q > 0) {
+      band.Set(voice.band.At(t), voice.q);
       sample = band.Process(sample);
     } else {
-      corner.SetCutoff(spec.band.At(t));
-      steeper.SetCutoff(spec.band.At(t));
+      corner.SetCutoff(voice.band.At(t));
+      steeper.SetCutoff(voice.band.At(t));
       sample = steeper.Process(corner.Process(sample));
     }
-    out[i] = sample * static_cast<float>(spec.envelope.At(t, gate));
+    out[i] = sample * static_cast<float>(voice.envelope.At(t, gate));
   }
   return out;
 }
@@ -71,10 +71,10 @@ Signal Bell(double hz, double decaySeconds) {
   Signal sum;
   for (const Partial& partial : partials) {
     if (hz * partial.ratio > SAMPLE_RATE * 0.45) continue;
-    ToneSpec spec;
-    spec.pitch = hz * partial.ratio;
-    spec.envelope = Envelope::Percussive(0.002, decaySeconds * partial.decayShare);
-    AddInto(sum, Tone(spec), static_cast<float>(partial.level));
+    ToneSpec voice;
+    voice.pitch = hz * partial.ratio;
+    voice.envelope = Envelope::Percussive(0.002, decaySeconds * partial.decayShare);
+    AddInto(sum, Tone(voice), static_cast<float>(partial.level));
   }
   return sum;
 }
@@ -85,13 +85,13 @@ Signal Pad(const std::vector<double>& chordHz, Waveform waveform, const Envelope
   Signal sum;
   for (double hz : chordHz) {
     for (double cents : detuneCents) {
-      ToneSpec spec;
-      spec.waveform = waveform;
-      spec.pitch = hz * std::pow(2.0, cents / 1200.0);
-      spec.envelope = envelope;
-      spec.gateSeconds = gateSeconds;
-      spec.lowPassHz = lowPassHz;
-      AddInto(sum, Tone(spec), 0.5f);
+      ToneSpec voice;
+      voice.waveform = waveform;
+      voice.pitch = hz * std::pow(2.0, cents / 1200.0);
+      voice.envelope = envelope;
+      voice.gateSeconds = gateSeconds;
+      voice.lowPassHz = lowPassHz;
+      AddInto(sum, Tone(voice), 0.5f);
     }
   }
   return sum;

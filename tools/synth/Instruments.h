@@ -22,7 +22,7 @@ struct ToneSpec {
   double vibratoHz = 0;
   double vibratoCents = 0;
 };
-Signal Tone(const ToneSpec& spec);
+Signal Tone(const ToneSpec& voice);
 
 struct NoiseSpec {
   std::uint64_t seed = 1;
@@ -33,7 +33,7 @@ struct NoiseSpec {
   Envelope envelope;
   double gateSeconds = 0;  // 0: a strike, as for ToneSpec
 };
-Signal Noise(const NoiseSpec& spec);
+Signal Noise(const NoiseSpec& voice);
 
 // A struck metal bar: a few slightly stretched partials, the higher ones dying first.
 Signal Bell(double hz, double decaySeconds);

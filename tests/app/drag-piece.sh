@@ -12,22 +12,26 @@ data="$2"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
-# The board is built and the game loaded a little under 3 s after the start.
-sleep 4
+# The board is built and the game loaded a little under 3 s after the start, later on a slow or
+# busy machine. The drag is repeated a few times: once the piece is on the board its slot stays
+# empty, so a later drag from there picks nothing and changes nothing.
 # The view is 12.8 units high, so 62.5 points a unit with the world's origin at (225, 400).
 # Tray slot 0 lies at (-2.2, -4.04); a held piece floats 2.6 units above the finger, so the
 # finger goes to 2.6 below the board's middle (0, 0.79).
 from_x=88 from_y=652 to_x=225 to_y=513
-xdotool mousemove --window "$window" "$from_x" "$from_y"
-sleep 0.2
-xdotool mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove --window "$window" $((from_x + (to_x - from_x) * step / 12)) $((from_y + (to_y - from_y) * step / 12))
-  sleep 0.05
+sleep 3
+for attempt in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$window" "$from_x" "$from_y"
+  sleep 0.2
+  xdotool mousedown 1
+  for step in $(seq 1 12); do
+    xdotool mousemove --window "$window" $((from_x + (to_x - from_x) * step / 12)) $((from_y + (to_y - from_y) * step / 12))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 1
 done
-sleep 0.2
-xdotool mouseup 1
-sleep 1
 kill -TERM "$pid"
 wait "$pid"
 trap - EXIT

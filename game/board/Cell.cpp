@@ -16,7 +16,7 @@
 namespace {
 
 const engine::Sprite* JewelSprite(int idSprite) {
-  return MyResources::instance ? MyResources::instance->spriteCellFront.at(static_cast<size_t>(idSprite)) : nullptr;
+  return MyResources::instance ? MyResources::instance->JewelSprite(idSprite) : nullptr;
 }
 
 const engine::Sprite* NetSprite() { return MyResources::instance ? MyResources::instance->spriteNet : nullptr; }

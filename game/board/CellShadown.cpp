@@ -7,7 +7,7 @@
 #include "game/presentation/MyResources.h"
 
 void CellShadown::SetSprite(int idSprite, engine::Color32 color) {
-  spr->sprite = MyResources::instance ? MyResources::instance->spriteCellFront.at(static_cast<size_t>(idSprite)) : nullptr;
+  spr->sprite = MyResources::instance ? MyResources::instance->JewelSprite(idSprite) : nullptr;
   spr->color = color;
 }
 

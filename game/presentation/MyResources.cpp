@@ -11,3 +11,8 @@ void MyResources::Awake() {
 void MyResources::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
+
+const engine::Sprite* MyResources::JewelSprite(int idSprite) const {
+  if (idSprite < 0 || idSprite >= static_cast<int>(spriteCellFront.size())) return spriteNet;
+  return spriteCellFront[static_cast<size_t>(idSprite)];
+}

@@ -20,6 +20,10 @@ class MyResources : public engine::Component {
   // End captions: 0 no move left (and every end of the classic variants), 1 time up, 2 bomb.
   std::vector<const engine::Sprite*> endsName;
 
+  // The jewel face of a colour id. An id the table does not hold shows the empty-grid face, so
+  // a bad colour costs a look, never the game.
+  const engine::Sprite* JewelSprite(int idSprite) const;
+
   void Awake() override;
   void OnDestroy() override;
 };

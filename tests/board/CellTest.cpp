@@ -207,6 +207,28 @@ TEST_F(CellTest, SpriteMaskSwitchesAtOnceOrAfterTheDelay) {
   EXPECT_FALSE(cell()->spriteMask->enabled());
 }
 
+// A colour the sprite table does not hold (a bad saved game, say) must not stop the game:
+// the face and the shadow fall back to the empty-grid sprite.
+TEST_F(CellTest, AColourTheTableLacksShowsTheEmptyGridFace) {
+  for (int idSprite : {6, -1, 1000}) {
+    cell()->SetActive(true, idSprite, 1);
+    EXPECT_EQ(cell()->sprFront->sprite, Net()) << idSprite;
+    EXPECT_EQ(cell()->Status(), 1) << "the cell is occupied all the same";
+    EXPECT_EQ(cell()->IdSprite, idSprite);
+    cell()->ChangeSprite(idSprite, 2, 3);
+    cell()->ResetSprite(2, 3);
+    EXPECT_EQ(cell()->sprFront->sprite, Net()) << idSprite;
+
+    CellShadown* shadow = PoolsCellShadown::instance->GetObjectForType("CellShadown", false, true, false);
+    ASSERT_NE(shadow, nullptr);
+    shadow->SetSprite(idSprite, engine::Color32{255, 255, 255, 255});
+    EXPECT_EQ(shadow->spr->sprite, Net()) << idSprite;
+    PoolsCellShadown::instance->PoolObject(shadow, 0.0f);
+  }
+  cell()->SetActive(true, 5, 1);
+  EXPECT_EQ(cell()->sprFront->sprite, Jewel(5)) << "the last colour of the table is still its own";
+}
+
 TEST_F(CellTest, TimedLooksOfADestroyedCellEndSilently) {
   cell()->Effect(engine::Color::white(), 3);
   cell()->EatEffect(1, 4, 2, 3, false);

@@ -373,6 +373,22 @@ TEST_F(RippleTest, ClearingRemovesTheCracksOfThePreview) {
   for (engine::GameObject* crack : cracks) EXPECT_TRUE(crack->isDestroyPending());
 }
 
+TEST_F(RippleTest, APieceOfAColourTheTableLacksStillClearsItsLine) {
+  ASSERT_NO_FATAL_FAILURE(Boot(8));
+  FillRow(3);
+  board_->SetActiveCell(false, 0, 0, 3, 0);
+  const std::vector<BPoint> piece = {BPoint(3, 0, 1)};
+  Place(piece, 6);
+  board_->CheckAbilitySpriteCells(piece, 6);
+  ASSERT_EQ(board_->CheckFullCells(piece, 6), 1);
+  board_->EatCells(piece, 6);
+  for (int j = 0; j < N(); ++j) EXPECT_EQ(At(3, j)->Status(), 0);
+  for (engine::GameObject* shadow : Live("CellShadown"))
+    EXPECT_EQ(shadow->GetComponent<engine::SpriteRenderer>()->sprite, Net());
+  Wait(1.0f);
+  EXPECT_THAT(Live("CellShadown"), IsEmpty()) << "the ripple ran to its end";
+}
+
 TEST_F(CellsTest, EatAllClearsEveryOccupiedCellAtOnceInItsOwnColour) {
   ASSERT_NO_FATAL_FAILURE(Boot(8));
   EXPECT_FALSE(board_->EatCells()) << "an empty board";

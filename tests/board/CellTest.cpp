@@ -207,6 +207,21 @@ TEST_F(CellTest, SpriteMaskSwitchesAtOnceOrAfterTheDelay) {
   EXPECT_FALSE(cell()->spriteMask->enabled());
 }
 
+// Panels may stop the game's clock; the looks of the board keep to real time regardless.
+TEST_F(CellTest, TimedLooksRunOnRealTimeWhenTheGameClockStops) {
+  engine::Time::set_timeScale(0);
+  cell()->Clear();
+  cell()->Effect(engine::Color::white(), 0);
+  cell()->EatEffect(1, 2, 2, 3, false);
+  cell()->SetSpriteMask(true, 0.2f);
+  Wait(0.7f);
+  EXPECT_EQ(cell()->sprFront->color, engine::Color::white());
+  EXPECT_EQ(Live("1").size(), 1u);
+  EXPECT_TRUE(cell()->spriteMask->enabled());
+  Wait(1.5f);
+  EXPECT_THAT(Live("1"), IsEmpty()) << "the burst is given back on real time too";
+}
+
 // A colour the sprite table does not hold (a bad saved game, say) must not stop the game:
 // the face and the shadow fall back to the empty-grid sprite.
 TEST_F(CellTest, AColourTheTableLacksShowsTheEmptyGridFace) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <random>
-#include <stdexcept>
+#include <unordered_set>
 
 #include "platform/engine/Debug.h"
 
@@ -126,11 +126,10 @@ void World::MarkDestroy(GameObject* object) {
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) o->destroyPending_ = true;
   hasPendingDestroy_ = true;
-  if (!inFrame_ && !tearingDown_) return;  // between frames: the next frame's end takes it
 }
 
 void World::MarkDestroy(Component* component) {
-  pendingDestroyComponents_.push_back(component);
+  pendingDestroyComponents_.push_back(Ref<Component>(component));
   hasPendingDestroy_ = true;
 }
 
@@ -174,10 +173,12 @@ void World::StartTask(std::function<bool()> poll, Ref<Object> owner) {
 }
 
 void World::LoadScene(const std::string& name) {
-  if (inFrame_) {
+  if (tearingDown_) return;
+  if (inFrame_ || destroying_) {
     pendingScene_ = name;
     return;
   }
+  pendingScene_.reset();
   UnloadSceneObjects();
   BuildScene(name);
 }
@@ -281,45 +282,60 @@ void World::EndOfFrame() {
   }
 }
 
-// Runs OnDisable and OnDestroy for everything marked, then frees it. Callbacks may mark more;
-// the loop runs until nothing is left.
+// Runs OnDisable and OnDestroy for everything marked, then frees it. Callbacks may mark more
+// (or add components); what they mark is handled in the next round, after this round's objects
+// are freed, until nothing is left.
 void World::DestroyMarked() {
+  if (destroying_) return;  // the running loop picks up whatever was marked meanwhile
+  destroying_ = true;
   while (hasPendingDestroy_ || !pendingDestroyComponents_.empty() ||
          std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; })) {
     hasPendingDestroy_ = false;
-    std::vector<Component*> components;
+    std::vector<Ref<Component>> components;
     components.swap(pendingDestroyComponents_);
-    for (Component* c : components) {
-      GameObject* owner = c->gameObject();
-      auto& list = owner->components_;
+    for (const Ref<Component>& marked : components) {
+      Component* c = marked.get();
+      if (!c) continue;  // already gone, with its object or marked twice
+      auto& list = c->gameObject()->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
       if (it == list.end()) continue;
       std::unique_ptr<Component> doomed = std::move(*it);
       list.erase(it);
-      if (doomed->enableNotified_) doomed->OnDisable();
+      awaitingAwake_.erase(std::remove(awaitingAwake_.begin(), awaitingAwake_.end(), c), awaitingAwake_.end());
+      if (doomed->enableNotified_) {
+        doomed->enableNotified_ = false;
+        doomed->OnDisable();
+      }
       if (doomed->awoken_) doomed->OnDestroy();
     }
 
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
       if (o->destroyPending_) doomed.push_back(o.get());
+    if (doomed.empty()) continue;
+    const std::unordered_set<const GameObject*> doomedSet(doomed.begin(), doomed.end());
+    // Indexed: a callback may add components to the object it runs on.
     for (GameObject* o : doomed) {
-      for (auto& c : o->components_) {
+      for (size_t k = 0; k < o->components_.size(); ++k) {
+        Component* c = o->components_[k].get();
         if (c->enableNotified_) {
           c->enableNotified_ = false;
           c->OnDisable();
         }
       }
-      for (auto& c : o->components_)
+      for (size_t k = 0; k < o->components_.size(); ++k) {
+        Component* c = o->components_[k].get();
         if (c->awoken_) c->OnDestroy();
+      }
     }
     for (GameObject* o : doomed) {
       Transform* t = o->transform();
-      if (t->parent_ && !t->parent_->gameObject()->destroyPending_) {
+      if (t->parent_ && !doomedSet.count(t->parent_->gameObject())) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
       }
-      for (Transform* child : t->children_) child->parent_ = nullptr;
+      for (Transform* child : t->children_)
+        if (!doomedSet.count(child->gameObject())) child->parent_ = nullptr;
       t->children_.clear();
       t->parent_ = nullptr;
       keptAcrossScenes_.erase(std::remove(keptAcrossScenes_.begin(), keptAcrossScenes_.end(), o),
@@ -327,11 +343,13 @@ void World::DestroyMarked() {
     }
     // Components may still be referenced by awaiting-awake lists of an aborted build.
     awaitingAwake_.erase(std::remove_if(awaitingAwake_.begin(), awaitingAwake_.end(),
-                                        [](Component* c) { return c->gameObject()->destroyPending_; }),
+                                        [&doomedSet](Component* c) { return doomedSet.count(c->gameObject()) != 0; }),
                          awaitingAwake_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; }),
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&doomedSet](auto& o) { return doomedSet.count(o.get()) != 0; }),
                    objects_.end());
   }
+  destroying_ = false;
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -65,7 +65,9 @@ class World {
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
   static bool HasTemplate(const std::string& name);
-  // Loads at the end of the current frame (at once when called outside a frame).
+  // Loads at the end of the current frame (at once when called outside a frame). Asked for
+  // while objects are being destroyed, it waits for the end of the next frame; asked for while
+  // the world is torn down, it is dropped.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
 
@@ -135,7 +137,7 @@ class World {
   std::uint64_t nextCreationIndex_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> keptAcrossScenes_;
-  std::vector<Component*> pendingDestroyComponents_;
+  std::vector<Ref<Component>> pendingDestroyComponents_;  // Refs: a component may go with its object first
   std::vector<Timer> timers_;
   std::vector<Task> tasks_;
   std::vector<FrameHook> hooksBeforeUpdate_;
@@ -147,6 +149,7 @@ class World {
   std::vector<Component*> awaitingAwake_;
   bool inFrame_ = false;
   bool hasPendingDestroy_ = false;
+  bool destroying_ = false;  // DestroyMarked is running its callbacks
   bool tearingDown_ = false;
 };
 

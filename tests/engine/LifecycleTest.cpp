@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,94 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
   EXPECT_NE(world_->Find("kept-child"), nullptr);
   EXPECT_NE(world_->Find("scene-object"), nullptr);
   EXPECT_EQ(world_->Find("loader"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs an action from its OnDestroy; the action may destroy, load or create anything.
+class OnDestroyAction : public engine::Component {
+ public:
+  std::function<void()> action;
+  void OnDestroy() override {
+    if (action) action();
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsDestroyedFromOnDestroyGetTheirCallsAndLeaveTheirParent) {
+  auto* parent = engine::GameObject::Create("parent");
+  auto* other = engine::GameObject::Create("other", parent->transform());
+  other->AddComponent<Recorder>("other");
+  auto* kept = engine::GameObject::Create("kept");
+  kept->AddComponent<Recorder>("kept");
+  engine::GameObject::DontDestroyOnLoad(kept);
+  auto* first = engine::GameObject::Create("first");
+  first->AddComponent<OnDestroyAction>()->action = [other, kept] {
+    engine::GameObject::Destroy(other);
+    engine::GameObject::Destroy(kept);
+  };
+  StepFrames(1);
+  entries.clear();
+
+  engine::GameObject::Destroy(first);
+  StepFrames(1);
+  EXPECT_EQ(entries, (std::vector<std::string>{"other.Update", "kept.Update", "other.OnDisable", "other.OnDestroy",
+                                               "kept.OnDisable", "kept.OnDestroy"}));
+  EXPECT_EQ(parent->transform()->childCount(), 0);
+  // A scene load walks the objects kept across scenes: the destroyed one must be off that list.
+  engine::World::RegisterScene("Empty", [] {});
+  world_->LoadScene("Empty");
+  EXPECT_TRUE(world_->objects().empty());
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedTwiceOrWithItsObjectIsFreedOnce) {
+  auto* object = engine::GameObject::Create("object");
+  auto* recorder = object->AddComponent<Recorder>("twice");
+  auto* doomed = engine::GameObject::Create("doomed");
+  auto* doomedPart = doomed->AddComponent<Recorder>("part");
+  // Destroys a component of an object that goes in the same pass.
+  doomed->AddComponent<OnDestroyAction>()->action = [doomedPart] { engine::GameObject::Destroy(doomedPart); };
+  StepFrames(1);
+  entries.clear();
+
+  engine::GameObject::Destroy(recorder);
+  engine::GameObject::Destroy(recorder);
+  engine::GameObject::Destroy(doomed);
+  StepFrames(1);
+  EXPECT_EQ(entries, (std::vector<std::string>{"twice.Update", "twice.OnDisable", "twice.OnDestroy", "part.OnDisable",
+                                               "part.OnDestroy"}));
+  EXPECT_TRUE(object->components().empty());
+}
+
+TEST_F(LifecycleTest, SceneLoadAskedForFromOnDestroyWaitsForTheEndOfAFrame) {
+  int nextBuilds = 0;
+  engine::World::RegisterScene("First", [] {
+    engine::GameObject::Create("first-object")->AddComponent<OnDestroyAction>()->action = [] {
+      engine::World::Current().LoadScene("Next");
+    };
+  });
+  engine::World::RegisterScene("Next", [&nextBuilds] {
+    ++nextBuilds;
+    engine::GameObject::Create("next-object")->AddComponent<Recorder>("next");
+  });
+  world_->LoadScene("First");
+
+  // Unloading "First" outside a frame runs the OnDestroy that asks for "Next".
+  world_->LoadScene("First");
+  EXPECT_EQ(world_->activeScene(), "First");
+  EXPECT_EQ(nextBuilds, 0);
+  StepFrames(1);
+  EXPECT_EQ(world_->activeScene(), "Next");
+  EXPECT_EQ(nextBuilds, 1);
+  EXPECT_NE(world_->Find("next-object"), nullptr);
+  EXPECT_EQ(world_->Find("first-object"), nullptr);
+
+  // Tearing the world down runs OnDestroy too; a load asked for then is not carried out.
+  world_->LoadScene("First");
+  engine::World::DestroyCurrent();
+  EXPECT_EQ(nextBuilds, 1);
+  EXPECT_EQ(entries.back(), "next.OnDestroy");
 }
 
 }  // namespace

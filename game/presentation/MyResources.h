@@ -1,8 +1,8 @@
 #pragma once
 // The table of shared sprites, filled by the scene: the jewel faces by colour id, the empty-grid
-// face, the game-over faces of the bomb and timed variants and the end captions. One table per scene, published in
-// instance; a second copy destroys itself. A sprite whose file is missing is nullptr and simply
-// draws nothing.
+// face, the game-over faces of the bomb and timed variants and the end captions. One table per
+// scene, published in instance; a second copy destroys itself. A sprite whose file is missing is
+// nullptr and simply draws nothing.
 
 #include <vector>
 

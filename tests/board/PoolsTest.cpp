@@ -14,7 +14,7 @@ class PoolsTest : public BoardWorld {
 };
 
 TEST_F(PoolsTest, EffectPoolMakesCopiesByNameAndDestroysThemWhenGivenBack) {
-  EXPECT_EQ(Pools::instance->GetObjectForType("Explosive"), nullptr);
+  EXPECT_EQ(Pools::instance->GetObjectForType("Sparkle"), nullptr) << "no template of that name";
   EXPECT_EQ(Pools::instance->GetObjectForType("suggest"), nullptr) << "names are case-sensitive";
   engine::GameObject* burst = Pools::instance->GetObjectForType("3");
   ASSERT_NE(burst, nullptr);

@@ -47,7 +47,10 @@ RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int laye
   for (BoxCollider2D* collider : CurrentRegistry().colliders.items()) {
     if (!collider->isActiveAndEnabled()) continue;
     if ((layerMask & (1 << collider->gameObject()->layer())) == 0) continue;
-    Affine2D toLocal = collider->transform()->localToWorld().Inverse();
+    const Affine2D toWorld = collider->transform()->localToWorld();
+    // Scaled to nothing on an axis, the box covers no area; its inverse would map every point onto it.
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) continue;
+    Affine2D toLocal = toWorld.Inverse();
     Vector2 half = collider->size * 0.5f;
     float t = SegmentEntry(toLocal.Apply(origin), toLocal.Apply(end), collider->offset - half, collider->offset + half);
     if (t > 1) continue;

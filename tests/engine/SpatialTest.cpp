@@ -106,3 +106,21 @@ TEST_F(SpatialTest, DrawListIsBackToFrontByZThenCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpatialTest, CollapsedCollidersAreNeverMet) {
+  // A piece scaled to nothing (e.g. about to grow in) covers no point of the world.
+  auto* collapsed = Box("collapsed", {3, 3, 0}, {1, 1}, 8);
+  collapsed->transform()->set_localScale({0, 0, 1});
+  auto* flat = Box("flat", {-3, 3, 0}, {1, 1}, 8);
+  flat->transform()->set_localScale({1, 0, 1});
+  auto* target = Box("target", {0, 5, 0}, {1, 1}, 8);
+
+  auto hit = engine::Physics2D::Raycast({0, 0}, {0, 1}, 10, 1 << 8);
+  EXPECT_EQ(hit.collider, target);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5);
+  EXPECT_FALSE(engine::Physics2D::Raycast({3, 3}, {0, 0}, 0, 1 << 8));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/Resources.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,7 +32,15 @@ std::optional<Vector2> SvgSize(const std::string& svg) {
   static const std::regex width(R"(\swidth\s*=\s*["']([0-9.]+))"), height(R"(\sheight\s*=\s*["']([0-9.]+))");
   std::smatch w, h;
   if (!std::regex_search(tag, w, width) || !std::regex_search(tag, h, height)) return std::nullopt;
-  return Vector2{std::stof(w[1].str()), std::stof(h[1].str())};
+  // strtof, not stof: a malformed number must not throw (the browser build cannot catch).
+  auto number = [](const std::string& text) -> std::optional<float> {
+    char* end = nullptr;
+    float value = std::strtof(text.c_str(), &end);
+    return end != text.c_str() ? std::optional<float>(value) : std::nullopt;
+  };
+  auto x = number(w[1].str()), y = number(h[1].str());
+  if (!x || !y) return std::nullopt;
+  return Vector2{*x, *y};
 }
 
 constexpr float kPixelsPerUnit = 100;

@@ -64,6 +64,9 @@ TEST_F(StorageAndResourcesTest, ResourcesLoadByNameAndMissingOnesAreNull) {
   EXPECT_FLOAT_EQ(jewel->size.y, 0.42f);
   EXPECT_EQ(engine::Resources::LoadSprite("jewel_0"), jewel) << "cached";
   EXPECT_EQ(engine::Resources::LoadSprite("nothing"), nullptr);
+  // Size attributes that are not numbers make no sprite (and must not abort the game).
+  std::ofstream(data / "sprites" / "dots.svg") << R"(<svg width="." height="..."></svg>)";
+  EXPECT_EQ(engine::Resources::LoadSprite("dots"), nullptr);
 
   EXPECT_EQ(engine::Resources::LoadText("Help/help_start_0"), std::optional<std::string>(R"({"score": 0})"));
   EXPECT_FALSE(engine::Resources::LoadText("Help/help_start_9"));

@@ -182,13 +182,31 @@ void Button::Click() {
   for (auto& listener : listeners) listener();
 }
 
+namespace {
+// Typed text is UTF-8; a character is a lead byte with the continuation bytes after it.
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int CharacterCount(const std::string& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+}  // namespace
+
 void InputField::Update() {
   if (!isFocused) return;
-  for (char c : Input::inputString()) {
-    if (characterLimit > 0 && static_cast<int>(text.size()) >= characterLimit) break;
-    text += c;
+  const std::string& typed = Input::inputString();
+  int characters = CharacterCount(text);
+  for (size_t i = 0; i < typed.size();) {
+    size_t next = i + 1;
+    while (next < typed.size() && IsContinuationByte(typed[next])) ++next;
+    if (characterLimit > 0 && characters >= characterLimit) break;
+    text.append(typed, i, next - i);
+    ++characters;
+    i = next;
   }
-  if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) text.pop_back();
+  if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {
+    while (!text.empty() && IsContinuationByte(text.back())) text.pop_back();
+    if (!text.empty()) text.pop_back();
+  }
   if (textComponent) textComponent->text = text;
   if (Input::GetKeyDown(KeyCode::Return)) {
     isFocused = false;

@@ -85,10 +85,4 @@ class InputField : public Component {
   void Update() override;
 };
 
-namespace UI {
-// Routes this frame's first touch to the button or text input under it. The world calls it
-// before the components' Update.
-void ProcessInput();
-}  // namespace UI
-
 }  // namespace engine

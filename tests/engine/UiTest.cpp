@@ -101,6 +101,17 @@ TEST_F(UiTest, TextInputTakesFocusOnATouchAndReceivesTypedText) {
   world_->Step(1 / 60.f);
   EXPECT_EQ(submitted, "Play");
   EXPECT_FALSE(field->isFocused);
+
+  // Typed text is UTF-8: the limit counts characters and a deletion removes a whole one.
+  field->text.clear();
+  field->characterLimit = 3;
+  TouchFrame(TouchPhase::Began, {270, 480});
+  world_->input().BeginFrame({}, {}, "Zo\u00eb\u20acx");
+  world_->Step(1 / 60.f);
+  EXPECT_EQ(field->text, "Zo\u00eb");
+  world_->input().BeginFrame({}, {engine::KeyCode::Backspace});
+  world_->Step(1 / 60.f);
+  EXPECT_EQ(field->text, "Zo");
 }
 
 }  // namespace

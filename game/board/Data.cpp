@@ -59,8 +59,9 @@ void Data::InitStatic() {
 }
 
 engine::Vector3 Data::MatrixToPos(int i, int j) {
-  // Separate statements keep the compiler from fusing multiply and add, so every platform
-  // computes the same single-precision positions.
+  // The product is rounded to single precision before the sum, so that positions agree on every
+  // platform. Separate statements are enough for Clang; GCC fuses them into one multiply-add
+  // wherever the target has FMA, which none of our builds enable.
   const float offsetX = DISTANCE_BLOCK * static_cast<float>(j);
   const float offsetY = DISTANCE_BLOCK * static_cast<float>(i);
   return {offsetX + B_LEFT, offsetY + B_BOT, 0.0f};

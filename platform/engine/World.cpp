@@ -168,8 +168,8 @@ void World::AddFrameHook(FrameHook hook, HookPhase phase) {
 }
 
 void World::StartTask(std::function<bool()> poll, Ref<Object> owner) {
-  bool owned = owner.get() != nullptr;
-  tasks_.push_back({std::move(poll), owner, owned});
+  // Bound, not alive: a Ref to an object already gone makes a task that never runs.
+  tasks_.push_back({std::move(poll), owner, owner.bound()});
 }
 
 void World::LoadScene(const std::string& name) {

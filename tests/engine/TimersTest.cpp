@@ -72,10 +72,18 @@ TEST_F(TimersTest, TasksArePolledUntilDoneAndEndWithTheirOwner) {
   auto* owner = engine::GameObject::Create("owner");
   world_->StartTask([&] { ++ownedPolls; return false; }, engine::Ref<engine::Object>(owner));
   StepFrames(2);
+  engine::Ref<engine::Object> goneOwner(owner);
   engine::GameObject::Destroy(owner);
   StepFrames(5);
   EXPECT_EQ(polls, 3);
   EXPECT_EQ(ownedPolls, 3) << "polled in the frame of the destroy, then never again";
+
+  // Handed a Ref to an object that is already gone, a task never runs.
+  ASSERT_FALSE(goneOwner);
+  int orphanPolls = 0;
+  world_->StartTask([&] { ++orphanPolls; return false; }, goneOwner);
+  StepFrames(2);
+  EXPECT_EQ(orphanPolls, 0);
 }
 
 }  // namespace

@@ -80,8 +80,49 @@ TEST_F(GameEnd, ALaterDeadEndInTheSameGameEndsItWithoutAnotherOffer) {
   EXPECT_TRUE(Data::isGameOver);
   ReloadStoreFromDisk();
   EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), 101);
+  EXPECT_FALSE(Utilities::PlayerPrefs::HasKey(Data::KEY_GAME_DATA)) << "the sequence itself drops the saved game";
   app().Run(3.1f);
   EXPECT_EQ(Data::idPopup, 2);
+}
+
+TEST_F(GameEnd, AFirstDeadEndWithPointsOffersTheSecondChanceWithTheBestAlreadyOnDisk) {
+  BootBeforeTheEnd();
+  int offers = 0;
+  FlowSeams::Current().saveMe.Show.Fill([&] {
+    ++offers;
+    EXPECT_TRUE(Data::isGameOver);
+    EXPECT_TRUE(manager().isSaveMe);
+    ReloadStoreFromDisk();
+    EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE), 101);
+    EXPECT_FALSE(Utilities::PlayerPrefs::HasKey(Data::KEY_GAME_DATA));
+  });
+  DropPiece(InSlot(0), 0, 0);
+  EXPECT_EQ(offers, 1);
+  EXPECT_FALSE(Data::isPauseGame) << "the offer is not the end of the game";
+  EXPECT_FALSE(Played("over"));
+  app().Run(3.5f);
+  EXPECT_NE(Data::idPopup, 2);
+  EXPECT_FALSE(Called("gameOver.SetActive 1 1"));
+}
+
+TEST_F(GameEnd, TheSequenceFreezesTheGameAndStoresBeforeTheBoardTurnsOver) {
+  BootBeforeTheEnd();
+  manager().isSaveMe = true;
+  auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+  std::vector<std::string> seen;
+  FlowSeams::Current().gameOver.ResetScore.Fill([&] {
+    seen.push_back("panel reset: sound over " + flag(Played("over")) + ", sound Up " + flag(Played("Up")) +
+                   ", isPauseGame " + flag(Data::isPauseGame) + ", isGameOver " + flag(Data::isGameOver));
+  });
+  FlowSeams::Current().poolsRocket.PoolObject.Fill([&] {
+    ReloadStoreFromDisk();
+    seen.push_back("rockets back: best on disk " + std::to_string(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE)) +
+                   ", sound Up " + flag(Played("Up")));
+  });
+  DropPiece(InSlot(0), 0, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"panel reset: sound over 1, sound Up 0, isPauseGame 1, isGameOver 1",
+                                             "rockets back: best on disk 101, sound Up 0"}));
+  EXPECT_TRUE(Played("Up"));
 }
 
 TEST_F(GameEnd, TheBackKeyOnTheOfferDeclinesIt) {

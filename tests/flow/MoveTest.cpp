@@ -28,12 +28,11 @@ TEST_P(Scoring, PlacedPieceScoresItsSquaresPlusItsLinesAndClearsThem) {
     StoreGame(SavedGame(0, BoardFromRows(c.board), {{c.kind, 1, 2}}));
   });
   const int before = OccupiedCells();
-  const int squares = static_cast<int>(InSlot(1)->trans.size());
 
   DropPiece(InSlot(1), c.i, c.j);
 
   EXPECT_EQ(manager().score, c.points);
-  EXPECT_GT(before + squares, 0);
+  EXPECT_GT(before, 0) << "the lines to complete are on the board";
   EXPECT_EQ(OccupiedCells(), 0) << "every completed line is cleared at once";
   EXPECT_TRUE(Played("move"));
   EXPECT_TRUE(Played("erase"));
@@ -151,6 +150,60 @@ TEST_F(PlayScene, PlacingOnePieceOfASetLeavesTheOthersAndCreatesNone) {
   EXPECT_EQ(InSlot(1), second);
   EXPECT_EQ(InSlot(2), third);
   EXPECT_GT(OccupiedCells(), 0);
+}
+
+struct TutorialAnchorCase {
+  int countHelp;
+  int i, j;  // the one anchor the step's board was laid out for
+};
+
+class TutorialAnchor : public PlayScene, public ::testing::WithParamInterface<TutorialAnchorCase> {};
+
+TEST_P(TutorialAnchor, AnEarlyTutorialPieceGoesOnlyWhereItsStepWantsItAndScoresNothing) {
+  const TutorialAnchorCase& c = GetParam();
+  Boot(8, [] {
+    TutorialDone();
+    StoreGame(SavedGame(0, {}, {{0, 0, 1}, {0, 1, 2}}));
+  });
+  Data::countHelp = c.countHelp;
+
+  DropPiece(InSlot(0), c.i, c.j - 1);
+  EXPECT_EQ(OccupiedCells(), 0) << "a free cell beside the step's anchor is refused";
+  EXPECT_TRUE(Played("move_bad"));
+
+  DropPiece(InSlot(1), c.i, c.j);
+  EXPECT_TRUE(cells().IsActiveCell(c.i, c.j));
+  EXPECT_EQ(manager().score, 0) << "tutorial moves earn no points";
+  EXPECT_EQ(Data::countHelp, c.countHelp + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialAnchor,
+                         ::testing::Values(TutorialAnchorCase{0, 5, 3}, TutorialAnchorCase{1, 6, 5},
+                                           TutorialAnchorCase{2, 5, 4}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.countHelp); });
+
+TEST_F(PlayScene, TheLastTutorialDropStoresTheCounterAndTheTrayRefillsASecondLater) {
+  Boot(8, [] {
+    TutorialDone();
+    StoreGame(SavedGame(0, {}, {{5, 1, 2}}));
+  });
+  Data::countHelp = 3;
+  DropPiece(InSlot(1), 2, 2);
+  const double dropped = Now();
+
+  EXPECT_EQ(cells().IsActiveCell(2, 2) + cells().IsActiveCell(3, 3), 2) << "the board is tested as in any game";
+  EXPECT_EQ(manager().score, 0);
+  EXPECT_EQ(Data::countHelp, 4);
+  ReloadStoreFromDisk();
+  EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_HELP), 4);
+
+  app().Run(0.95f);
+  EXPECT_TRUE(manager().blocks.empty()) << "the tray waits 1.0 s after a tutorial drop";
+  app().Run(0.1f);
+  ASSERT_EQ(manager().blocks.size(), 3u) << Now() - dropped << " s after the drop";
+  app().Run(0.6f);
+  DropPiece(InSlot(0), 0, 1);
+  EXPECT_GT(manager().score, 0) << "the game after the tutorial scores";
 }
 
 struct DrawCase {

@@ -97,12 +97,20 @@ GameObject* World::Instantiate(const std::string& templateName, Transform* paren
     root->set_name(templateName);
     if (parent) root->transform()->SetParent(parent, false);
   }
-  if (buildDepth_ == 0) {
+  if (buildDepth_ == 0) DeliverAwaiting();
+  return root;
+}
+
+// The Awakes held back while a builder ran. An Awake may destroy or build more, but a scene
+// load it asks for waits, since freeing objects here would free components still in the list.
+void World::DeliverAwaiting() {
+  ++awakeningDepth_;
+  while (!awaitingAwake_.empty()) {
     std::vector<Component*> waiting;
     waiting.swap(awaitingAwake_);
     for (Component* c : waiting) DeliverAwake(c);
   }
-  return root;
+  --awakeningDepth_;
 }
 
 // While a builder runs, Awake waits until the whole tree is built and wired.
@@ -174,13 +182,26 @@ void World::StartTask(std::function<bool()> poll, Ref<Object> owner) {
 
 void World::LoadScene(const std::string& name) {
   if (tearingDown_) return;
-  if (inFrame_ || destroying_) {
+  if (inFrame_ || destroying_ || buildDepth_ > 0 || awakeningDepth_ > 0) {
     pendingScene_ = name;
     return;
   }
   pendingScene_.reset();
+  LoadSceneNow(name);
+}
+
+void World::LoadSceneNow(const std::string& name) {
+  auto found = SceneRegistry().find(name);
+  if (found == SceneRegistry().end()) {
+    Debug::LogError("no scene named " + name);
+    return;
+  }
   UnloadSceneObjects();
-  BuildScene(name);
+  activeScene_ = name;
+  ++buildDepth_;
+  found->second();
+  --buildDepth_;
+  DeliverAwaiting();
 }
 
 void World::UnloadSceneObjects() {
@@ -190,21 +211,6 @@ void World::UnloadSceneObjects() {
   for (auto& object : objects_)
     if (std::find(kept.begin(), kept.end(), object.get()) == kept.end()) object->destroyPending_ = true;
   DestroyMarked();
-}
-
-void World::BuildScene(const std::string& name) {
-  auto found = SceneRegistry().find(name);
-  if (found == SceneRegistry().end()) {
-    Debug::LogError("no scene named " + name);
-    return;
-  }
-  activeScene_ = name;
-  ++buildDepth_;
-  found->second();
-  --buildDepth_;
-  std::vector<Component*> waiting;
-  waiting.swap(awaitingAwake_);
-  for (Component* c : waiting) DeliverAwake(c);
 }
 
 void World::Step(float realDeltaSeconds) {
@@ -277,8 +283,7 @@ void World::EndOfFrame() {
   if (pendingScene_) {
     std::string name = *pendingScene_;
     pendingScene_.reset();
-    UnloadSceneObjects();
-    BuildScene(name);
+    LoadSceneNow(name);
   }
 }
 

@@ -66,8 +66,8 @@ class World {
   static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
   static bool HasTemplate(const std::string& name);
   // Loads at the end of the current frame (at once when called outside a frame). Asked for
-  // while objects are being destroyed, it waits for the end of the next frame; asked for while
-  // the world is torn down, it is dropped.
+  // while objects are being built, awoken or destroyed, it waits for the end of the next frame;
+  // asked for while the world is torn down, it is dropped. An unknown name changes nothing.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
 
@@ -126,7 +126,8 @@ class World {
   void DestroyMarked();
   void Teardown();
   void UnloadSceneObjects();
-  void BuildScene(const std::string& name);
+  void LoadSceneNow(const std::string& name);
+  void DeliverAwaiting();
   void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) const;
 
   WorldConfig config_;
@@ -146,6 +147,7 @@ class World {
   std::string activeScene_;
   std::optional<std::string> pendingScene_;
   int buildDepth_ = 0;                  // >0 while a scene or template builder runs
+  int awakeningDepth_ = 0;              // >0 while the Awakes of a finished build are delivered
   std::vector<Component*> awaitingAwake_;
   bool inFrame_ = false;
   bool hasPendingDestroy_ = false;

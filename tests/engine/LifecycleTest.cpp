@@ -261,3 +261,47 @@ TEST_F(LifecycleTest, SceneLoadAskedForFromOnDestroyWaitsForTheEndOfAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asks for a scene load from its Awake, as a boot screen that moves straight on would.
+class LoadInAwake : public engine::Component {
+ public:
+  void Awake() override { engine::World::Current().LoadScene("Next"); }
+};
+
+TEST_F(LifecycleTest, SceneLoadAskedForWhileAwakeningWaitsUntilTheBuildIsDone) {
+  engine::World::RegisterScene("Boot", [] {
+    engine::GameObject::Create("boot")->AddComponent<LoadInAwake>();
+    engine::GameObject::Create("boot-part")->AddComponent<Recorder>("boot-part");
+  });
+  engine::World::RegisterTemplate("Booter", [] {
+    auto* root = engine::GameObject::Create("booter");
+    root->AddComponent<LoadInAwake>();
+    root->AddComponent<Recorder>("booter-part");
+    return root;
+  });
+  engine::World::RegisterScene("Next", [] { engine::GameObject::Create("next-object"); });
+
+  world_->LoadScene("Boot");
+  EXPECT_EQ(world_->activeScene(), "Boot");
+  EXPECT_EQ(entries, (std::vector<std::string>{"boot-part.Awake", "boot-part.OnEnable"}));
+  StepFrames(1);
+  EXPECT_EQ(world_->activeScene(), "Next");
+  EXPECT_EQ(world_->Find("boot"), nullptr);
+
+  entries.clear();
+  ASSERT_NE(engine::GameObject::Instantiate("Booter"), nullptr);
+  EXPECT_EQ(entries, (std::vector<std::string>{"booter-part.Awake", "booter-part.OnEnable"}));
+  EXPECT_NE(world_->Find("next-object"), nullptr) << "the scene stays until a frame ends";
+}
+
+TEST_F(LifecycleTest, UnknownSceneLeavesTheCurrentOneStanding) {
+  engine::World::RegisterScene("Here", [] { engine::GameObject::Create("here-object"); });
+  world_->LoadScene("Here");
+  world_->LoadScene("Nowhere");
+  EXPECT_EQ(world_->activeScene(), "Here");
+  EXPECT_NE(world_->Find("here-object"), nullptr);
+}
+
+}  // namespace

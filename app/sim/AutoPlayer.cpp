@@ -1,7 +1,6 @@
 #include "app/sim/AutoPlayer.h"
 
 #include <chrono>
-#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -23,23 +22,15 @@ namespace {
 constexpr double kStuckSeconds = 120;
 // How long the bot looks at a finished game before it expects the new-best panel to appear.
 constexpr double kNewBestPatienceSeconds = 2;
-constexpr float kRestTolerance = 1e-3f;
 
 double Now(SimSession& session) { return session.world().time().unscaledTime; }
-
-// A piece rests when it lies at its slot in the tray: no slide or return is under way.
-bool Resting(const Block* piece) {
-  const engine::Vector3 at = piece->transform()->position();
-  const float slotX = Data::POS_BLOCK_BOT[static_cast<size_t>(piece->idPosInBot)];
-  return std::fabs(at.x - slotX) < kRestTolerance && std::fabs(at.y - piece->posY) < kRestTolerance;
-}
 
 bool ReadyToMove() {
   Manager* manager = Manager::instance;
   if (manager == nullptr || Cells::instance == nullptr || manager->blocks.empty()) return false;
   if (Data::isPauseGame || Data::isGameOver || Data::isHaveRocketFly || Data::idPopup != 0) return false;
   for (const Block* piece : manager->blocks)
-    if (piece == nullptr || !Resting(piece)) return false;
+    if (piece == nullptr || !SimSession::PieceAtRest(piece)) return false;
   return true;
 }
 

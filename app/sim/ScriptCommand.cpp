@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -23,6 +24,8 @@ std::optional<float> ParseNumber(const std::string& text) {
   char* stop = nullptr;
   const double value = std::strtod(text.c_str(), &stop);
   if (errno != 0 || stop != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  // Past the float range the conversion below is undefined.
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
   return static_cast<float>(value);
 }
 
@@ -54,6 +57,8 @@ std::optional<engine::KeyCode> ParseKey(const std::string& word) {
 
 // A board row or column may lie off the board (a drop that cannot fit), but not absurdly far.
 constexpr long long kFarthestCell = 100;
+// A day of virtual time; a longer wait is a typing mistake that would run for hours.
+constexpr float kLongestWaitSeconds = 86400;
 
 }  // namespace
 
@@ -90,7 +95,8 @@ ParsedCommand ParseScriptLine(const std::string& line) {
   if (name == "wait") {
     if (!expectArguments(1, "wait SECONDS")) return result;
     auto seconds = ParseNumber(words[1]);
-    if (!seconds || *seconds < 0) return fail("wait needs a number of seconds >= 0");
+    if (!seconds || *seconds < 0 || *seconds > kLongestWaitSeconds)
+      return fail("wait needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kLongestWaitSeconds)));
     command.kind = CommandKind::Wait;
     command.seconds = *seconds;
   } else if (name == "drag") {

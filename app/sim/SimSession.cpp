@@ -1,5 +1,6 @@
 #include "app/sim/SimSession.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -28,6 +29,10 @@ namespace {
 constexpr float kLiftAboveFinger = 2.6f;
 // The lift takes 0.1 s; a piece that has not finished it by then was not lifted at all.
 constexpr int kMaxLiftFrames = 30;
+// A new piece slides into its slot in 0.5 s, a dropped one flies back in 0.1 s. A piece that
+// is not at rest by then (the tray itself is sliding away) is pressed where it is.
+constexpr int kMaxSettleFrames = 45;
+constexpr float kRestTolerance = 1e-3f;
 // Frames of finger movement from the tray to the target cell: a quick, smooth swipe.
 constexpr int kDragMoveFrames = 6;
 constexpr int kTutorialFinished = 4;
@@ -138,6 +143,9 @@ void SimSession::Key(engine::KeyCode key) {
 DragOutcome SimSession::Drag(int slot, int row, int column) {
   DragOutcome outcome;
   engine::Ref<Block> piece(PieceInSlot(slot));
+  // The press lands a frame after it is aimed; a piece still on its way would have moved on
+  // from under the finger (a fresh one even starts off the screen).
+  for (int i = 0; i < kMaxSettleFrames && piece && !PieceAtRest(piece.get()); ++i) StepFrame();
   const engine::Vector3 press = piece ? PressPoint(piece.get()) : SlotPoint(slot);
   Touch(engine::TouchPhase::Began, press);
   outcome.picked = piece && Manager::instance != nullptr && Manager::instance->blockTouched == piece.get();
@@ -193,6 +201,12 @@ Block* SimSession::PieceInSlot(int slot) {
   for (Block* piece : Manager::instance->blocks)
     if (piece != nullptr && piece->idPosInBot == slot) return piece;
   return nullptr;
+}
+
+bool SimSession::PieceAtRest(const Block* piece) {
+  const engine::Vector3 at = piece->transform()->position();
+  const float slotX = Data::POS_BLOCK_BOT[static_cast<size_t>(piece->idPosInBot)];
+  return std::fabs(at.x - slotX) < kRestTolerance && std::fabs(at.y - piece->posY) < kRestTolerance;
 }
 
 engine::Vector3 SimSession::CellWorldPosition(int row, int column) {

@@ -53,7 +53,8 @@ class SimSession {
   void NoTouch();
   void Tap(engine::Vector3 worldPoint);
   void Key(engine::KeyCode key);
-  // Presses the piece in the slot, moves until its anchor is over (row, column), releases.
+  // Waits for the piece in the slot to come to rest, presses it, moves until its anchor is
+  // over (row, column), releases.
   DragOutcome Drag(int slot, int row, int column);
   void SetPaused(bool paused);
   // The game-over panel's replay button.
@@ -62,6 +63,8 @@ class SimSession {
 
   // The offered piece in a tray slot, or nullptr.
   static Block* PieceInSlot(int slot);
+  // The piece lies at its slot in the tray: no slide-in or return is under way.
+  static bool PieceAtRest(const Block* piece);
   // World position of board cell (row, column); off-board cells extend the grid.
   static engine::Vector3 CellWorldPosition(int row, int column);
 

@@ -115,6 +115,58 @@ TEST_F(SimBinaryTest, ADragPlacesThePieceOnTheBoardAndScoresItsCells) {
   })) << sounds.dump();
 }
 
+// A fresh data folder holding a saved classic game with three single-cell pieces, written as
+// the store writes it.
+void WriteSavedGameOfSingles(const std::filesystem::path& dataDir) {
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  const json game = {{"score", 0},
+                     {"countStep", 0},
+                     {"countTimeLeft", 0},
+                     {"cells", json::array()},
+                     {"blocks",
+                      {{{"id", 0}, {"idPosInBot", 0}, {"idTypeJewel", 1}},
+                       {{"id", 0}, {"idPosInBot", 1}, {"idTypeJewel", 2}},
+                       {{"id", 0}, {"idPosInBot", 2}, {"idTypeJewel", 3}}}}};
+  std::string escaped;
+  for (char c : game.dump()) {
+    if (c == ':' || c == ';' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  std::ofstream(dataDir / "PlayerPrefs.txt")
+      << "MapData0808 : " << escaped << " : System.String ; BlockVantorblock_vantor_help : 4 : System.Int32";
+}
+
+// The tray refilled by the third drop is still sliding in when the next drag comes: the drag
+// waits for its piece to arrive instead of pressing where it was a frame before.
+TEST_F(SimBinaryTest, ADragRightAfterARefillPressesTheArrivingPiece) {
+  const std::string arguments = "--seed 5 --data-dir " + (folder_ / "data").string();
+  const std::string emptyTop = "drag 0 7 0\ndrag 1 7 2\ndrag 2 7 4\nstate\n";
+  WriteSavedGameOfSingles(folder_ / "data");
+  SimRun look = Run(arguments, std::string(kUntilTrayRests) + "state\n" + emptyTop);
+  ASSERT_EQ(look.exitCode, 0) << look.err;
+  const std::vector<json> looks = look.Lines();
+  ASSERT_EQ(looks.size(), 2u);
+  for (const json& piece : looks[0]["tray"]) ASSERT_EQ(piece["cells"], json::parse("[[0,0]]"));
+  const json& refilled = looks[1];
+  ASSERT_EQ(refilled["board"][7], "10101000");
+  ASSERT_EQ(refilled["tray"].size(), 3u);
+  const json piece = refilled["tray"][0];
+  const auto [row, column] = CornerAnchor(piece);
+
+  WriteSavedGameOfSingles(folder_ / "data");
+  SimRun played = Run(arguments, std::string(kUntilTrayRests) + emptyTop + "drag 0 " + std::to_string(row) + " " +
+                                     std::to_string(column) + "\nstate\n");
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const json after = played.Lines().at(1);
+  int covered = 0;
+  for (const std::string& line : after["board"].get<std::vector<std::string>>())
+    covered += static_cast<int>(std::count(line.begin(), line.end(), '1'));
+  EXPECT_EQ(covered, 3 + static_cast<int>(piece["cells"].size())) << after["board"].dump();
+  EXPECT_EQ(after["tray"].size(), 2u);
+  for (const json& sound : after["sounds"]) EXPECT_NE(sound["name"], "btn") << "the press hit the settings button";
+}
+
 TEST_F(SimBinaryTest, ADropOffTheBoardSendsThePieceBackAndChangesNothing) {
   SimRun run = Run(kClassicGame, std::string(kUntilTrayRests) + "state\ndrag 1 -4 3\nwait 0.5\nstate\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -139,6 +191,10 @@ TEST_F(SimBinaryTest, ABadLineStopsTheRunWithItsLineNumber) {
       {"\n\ntap 1\n", 3},
       {"key Q\n", 1},
       {"state extra\n", 1},
+      {"wait 0.5\nwait 1e30\n", 2},
+      {"wait 100000\n", 1},
+      {"tap 1e39 0\n", 1},
+      {"touch began 0 -1e300\n", 1},
   };
   for (const Case& c : cases) {
     SimRun run = Run(kClassicGame, c.script);
@@ -171,6 +227,17 @@ TEST_F(SimBinaryTest, TheSameSeedAndScriptGiveTheSameBytes) {
 
   SimRun otherSeed = Run("--variant 8 --skip-tutorial --seed 8", script);
   EXPECT_NE(first.Lines().at(0)["tray"], otherSeed.Lines().at(0)["tray"]) << "the seed does not reach the draws";
+}
+
+TEST_F(SimBinaryTest, WindowsLineEndsAndAMissingLastLineBreakReadAsUsual) {
+  const std::string script = std::string(kUntilTrayRests) + "drag 0 3 3 # a comment\nstate\nprefs\nstate";
+  std::string crlf;
+  for (char c : script) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  SimRun unix = Run(kClassicGame, script + "\n");
+  SimRun windows = Run(kClassicGame, crlf);
+  ASSERT_EQ(windows.exitCode, 0) << windows.err;
+  EXPECT_EQ(windows.out, unix.out);
+  EXPECT_EQ(windows.Lines().size(), 2u) << "the last line without its line break still runs";
 }
 
 TEST_F(SimBinaryTest, AutoplayReportsEachGameAndASummary) {

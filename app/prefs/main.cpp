@@ -35,6 +35,13 @@ struct Invocation {
   std::vector<std::string> command;
 };
 
+// Characters of UTF-8 text: every byte that does not continue a character starts one.
+std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 int Fail(const std::string& message) {
   std::cerr << "vantor-prefs: " << message << "\n";
   return 1;
@@ -77,11 +84,11 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& argumen
     error = "--data-dir is required";
     return std::nullopt;
   }
-  if (invocation.settings.cipherText.size() != 4) {
+  if (CharacterCount(invocation.settings.cipherText) != 4) {
     error = "--cipher-text must be 4 characters";
     return std::nullopt;
   }
-  if (invocation.settings.deviceIdentifier && invocation.settings.deviceIdentifier->size() < 4) {
+  if (invocation.settings.deviceIdentifier && CharacterCount(*invocation.settings.deviceIdentifier) < 4) {
     error = "--device-id must have at least 4 characters";
     return std::nullopt;
   }

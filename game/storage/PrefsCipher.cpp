@@ -10,10 +10,17 @@ namespace Utilities {
 
 namespace {
 
+// Counts characters, not bytes: a character outside ASCII, several bytes in UTF-8, gives one '?'.
 void AppendKeyPart(std::string_view text, PrefsCipherKey& key, std::size_t offset) {
-  for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    key[offset + i] = byte < 0x80 ? byte : static_cast<std::uint8_t>('?');
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < 4 && at < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) {
+      key[offset + i] = lead;
+      continue;
+    }
+    key[offset + i] = static_cast<std::uint8_t>('?');
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
   }
 }
 

@@ -14,8 +14,8 @@ namespace Utilities {
 
 using PrefsCipherKey = std::array<std::uint8_t, 8>;
 
-// The first 4 characters of cipherText followed by the first 4 of deviceIdentifier, as
-// ASCII bytes: a byte outside ASCII becomes '?' and a missing one 0.
+// The first 4 characters of cipherText followed by the first 4 of deviceIdentifier (both
+// UTF-8), as ASCII bytes: a character outside ASCII becomes '?' and a missing one 0.
 PrefsCipherKey BuildCipherKey(std::string_view cipherText, std::string_view deviceIdentifier);
 
 // Empty text gives empty text.

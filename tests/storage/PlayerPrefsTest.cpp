@@ -17,6 +17,23 @@ using prefs_test::ReadBytes;
 using prefs_test::WriteBytes;
 using Utilities::PlayerPrefs;
 
+// The key takes characters, not bytes, of both texts: a character outside ASCII is one '?'.
+TEST(PrefsCipherKeyTest, TakesTheFirstFourCharactersOfEachText) {
+  struct Case {
+    std::string cipherText, deviceIdentifier, expected;
+  };
+  const std::vector<Case> cases = {
+      {"Zz01", "abcd1234", "Zz01abcd"},
+      {"\xC3\xA9t\xC3\xA9!", "\xE2\x9C\x93" "123456", "?t?!?123"},
+      {"Qz9!", "\xF0\x9F\x8E\xB2" "\xC3\xA9" "89", "Qz9!??89"},
+      {"ab", "1", std::string("ab\0\0" "1\0\0\0", 8)},
+  };
+  for (const Case& c : cases) {
+    const Utilities::PrefsCipherKey key = Utilities::BuildCipherKey(c.cipherText, c.deviceIdentifier);
+    EXPECT_EQ(std::string(key.begin(), key.end()), c.expected) << c.cipherText << " " << c.deviceIdentifier;
+  }
+}
+
 TEST_F(PrefsTest, GetterWithDefaultAddsTheKeyAndOneWithoutLeavesTheTableAlone) {
   EXPECT_EQ(PlayerPrefs::GetInt("BEST0808"), 0);
   EXPECT_EQ(PlayerPrefs::GetString("MapData0808"), "");

@@ -94,6 +94,8 @@ TEST_F(PrefsToolTest, MistakesExitWithOneLineOnStderr) {
       {},
       {"--bogus", "dump"},
       {"--cipher-text", "toolong", "dump"},
+      {"--cipher-text", "\xC3\xA9" "12", "dump"},
+      {"--device-id", "\xC3\xA9" "12", "dump"},
       {"--device-id"},
   };
   for (const std::vector<std::string>& arguments : mistakes) {

@@ -167,6 +167,17 @@ TEST_F(SdlAppEvents, PauseMomentsComeOnceAndClosingPausesBeforeTheEnd) {
   EXPECT_EQ(seen.pauses, (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(SdlAppEvents, ClosingAMinimisedWindowStillSavesThroughThePauseHandler) {
+  // The world keeps running while minimised, so what was saved then may be out of date.
+  ASSERT_TRUE(Frame());
+  Window(SDL_WINDOWEVENT_MINIMIZED);
+  ASSERT_TRUE(Frame());
+  ASSERT_TRUE(Frame());
+  Window(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(seen.pauses, (std::vector<bool>{true, true}));
+}
+
 TEST_F(SdlAppEvents, AFocusLossInTheMiddleOfADragCancelsIt) {
   Mouse(SDL_MOUSEBUTTONDOWN, 20, 20);
   ASSERT_TRUE(Frame());

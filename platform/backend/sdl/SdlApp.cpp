@@ -218,10 +218,13 @@ void SdlApp::SetPaused(bool paused) {
   world_->SetApplicationPaused(paused);
 }
 
+// Closing always goes through the pause handler, even when a pause moment came before: the
+// world kept running since, so what was saved then may be out of date.
 void SdlApp::Close() {
   if (closing_) return;
-  SetPaused(true);
   closing_ = true;
+  paused_ = true;
+  world_->SetApplicationPaused(true);
 }
 
 void SdlApp::FollowOutputSize() {

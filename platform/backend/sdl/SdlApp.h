@@ -3,7 +3,8 @@
 // renderer, the world stepped on real time (or on a fixed step for reproducible runs), the
 // mouse and touch screen as the first touch, Escape and AC Back as the back key, and the
 // app-pause moments: losing the focus, being minimised or sent to the background pause the
-// world, and closing the window pauses it (which saves the game) before the loop ends.
+// world, and closing the window pauses it (which saves the game) before the loop ends, even
+// when a pause moment came before.
 //
 // The engine's screen is the renderer's output in pixels, so on a high-DPI display the art is
 // rasterised at the real pixel size, and again whenever the window changes size.

@@ -148,6 +148,10 @@ class PlayScene : public ::testing::Test {
     seams.tipController.SetActive.Fill(
         [log](bool isActive) { log("tipController.SetActive " + std::to_string(isActive)); });
     seams.leaderBoard.Hide.Fill([log] { log("leaderBoard.Hide"); });
+    seams.leaderBoard.SetActiveNoti.Fill(
+        [log](bool isActive) { log("leaderBoard.SetActiveNoti " + std::to_string(isActive)); });
+    seams.leaderBoard.SetActiveRename.Fill(
+        [log](bool isActive) { log("leaderBoard.SetActiveRename " + std::to_string(isActive)); });
     seams.timeCount.PauseTime.Fill([log](bool isPause) { log("timeCount.PauseTime " + std::to_string(isPause)); });
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a sim script line by line against a session: each line is parsed just before it runs,
 // so a script read from a pipe can be fed one command at a time and read back. Reports go to
-// the output stream, one line each; a line that does not parse stops the run with its number.
+// the output stream, a `state` as one line and a `prefs` dump pretty-printed as vantor-prefs
+// prints it; a line that does not parse stops the run with its number.
 
 #include <istream>
 #include <ostream>

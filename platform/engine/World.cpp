@@ -221,13 +221,22 @@ void World::Step(float realDeltaSeconds) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
 
-  for (size_t i = 0; i < hooksBeforeUpdate_.size(); ++i) hooksBeforeUpdate_[i]();
+  RunHooks(hooksBeforeUpdate_);
   RunStartsAndUpdates();
   RunTimers();
-  for (size_t i = 0; i < hooksAfterUpdate_.size(); ++i) hooksAfterUpdate_[i]();
+  RunHooks(hooksAfterUpdate_);
   RunTasks();
   EndOfFrame();
   inFrame_ = false;
+}
+
+// Each hook runs from a copy: a hook may add hooks, and the list growing would move the one
+// that is running out from under it.
+void World::RunHooks(const std::vector<FrameHook>& hooks) {
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    FrameHook hook = hooks[i];
+    hook();
+  }
 }
 
 void World::RunStartsAndUpdates() {

@@ -119,6 +119,7 @@ class World {
 
   void AwakeAndEnable(GameObject* root);
   void DeliverAwake(Component* component);
+  void RunHooks(const std::vector<FrameHook>& hooks);
   void RunStartsAndUpdates();
   void RunTimers();
   void RunTasks();

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "WorldFixture.h"
@@ -84,6 +86,34 @@ TEST_F(TimersTest, TasksArePolledUntilDoneAndEndWithTheirOwner) {
   world_->StartTask([&] { ++orphanPolls; return false; }, goneOwner);
   StepFrames(2);
   EXPECT_EQ(orphanPolls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimersTest, AFrameHookMayAddHooksWhileItRuns) {
+  // A system made from inside another's hook (the first tween started by a tween callback,
+  // say) registers its own hook while the list is being walked. The hook captures one pointer,
+  // as hooks of systems do, and reads it again after adding.
+  struct Journal {
+    engine::World* world;
+    std::vector<std::string> ran;
+    bool added = false;
+  } journal{world_, {}};
+  world_->AddFrameHook([state = &journal] {
+    if (!state->added) {
+      state->added = true;
+      for (int i = 0; i < 64; ++i) state->world->AddFrameHook([state] { state->ran.push_back("late"); });
+    }
+    state->ran.push_back("first");
+  });
+  StepFrames(1);
+  ASSERT_FALSE(journal.ran.empty());
+  EXPECT_EQ(journal.ran.front(), "first");
+  EXPECT_EQ(std::count(journal.ran.begin(), journal.ran.end(), "late"), 64) << "added hooks run in that frame";
+  StepFrames(1);
+  EXPECT_EQ(std::count(journal.ran.begin(), journal.ran.end(), "late"), 128);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ void World::StartTask(std::function<bool()> poll, Ref<Object> owner) {
 
 void World::LoadScene(const std::string& name) {
   if (tearingDown_) return;
-  if (inFrame_ || destroying_ || buildDepth_ > 0 || awakeningDepth_ > 0) {
+  if (inFrame_ || destroying_ || buildDepth_ > 0 || awakeningDepth_ > 0 || deliveringPause_) {
     pendingScene_ = name;
     return;
   }
@@ -366,7 +366,10 @@ void World::DestroyMarked() {
   destroying_ = false;
 }
 
+// A scene load asked for by a handler waits for the end of the next frame, since unloading now
+// would free the objects being walked.
 void World::SetApplicationPaused(bool paused) {
+  deliveringPause_ = true;
   const size_t count = objects_.size();
   for (size_t i = 0; i < count && i < objects_.size(); ++i) {
     GameObject* object = objects_[i].get();
@@ -375,6 +378,7 @@ void World::SetApplicationPaused(bool paused) {
       if (c->awoken_ && !object->destroyPending_) c->OnApplicationPause(paused);
     }
   }
+  deliveringPause_ = false;
 }
 
 }  // namespace engine

@@ -66,7 +66,7 @@ class World {
   static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
   static bool HasTemplate(const std::string& name);
   // Loads at the end of the current frame (at once when called outside a frame). Asked for
-  // while objects are being built, awoken or destroyed, it waits for the end of the next frame;
+  // while objects are being built, awoken, paused or destroyed, it waits for the end of the next frame;
   // asked for while the world is torn down, it is dropped. An unknown name changes nothing.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
@@ -153,6 +153,7 @@ class World {
   bool inFrame_ = false;
   bool hasPendingDestroy_ = false;
   bool destroying_ = false;  // DestroyMarked is running its callbacks
+  bool deliveringPause_ = false;
   bool tearingDown_ = false;
 };
 

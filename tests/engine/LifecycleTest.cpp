@@ -305,3 +305,26 @@ TEST_F(LifecycleTest, UnknownSceneLeavesTheCurrentOneStanding) {
 }
 
 }  // namespace
+
+namespace {
+
+class LoadOnPause : public engine::Component {
+ public:
+  void OnApplicationPause(bool paused) override {
+    if (paused) engine::World::Current().LoadScene("AfterPause");
+  }
+};
+
+TEST_F(LifecycleTest, SceneLoadAskedForFromAPauseHandlerWaitsForTheFrameEnd) {
+  engine::World::RegisterScene("AfterPause", [] { engine::GameObject::Create("after-pause"); });
+  auto* object = engine::GameObject::Create("pauser");
+  object->AddComponent<LoadOnPause>();
+  object->AddComponent<Recorder>("pauser");
+  world_->SetApplicationPaused(true);
+  EXPECT_EQ(entries.back(), "pauser.Pause") << "every handler hears the pause";
+  StepFrames(1);
+  EXPECT_EQ(world_->activeScene(), "AfterPause");
+  EXPECT_EQ(world_->Find("pauser"), nullptr);
+}
+
+}  // namespace

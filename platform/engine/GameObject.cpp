@@ -87,6 +87,9 @@ void Component::set_enabled(bool enabled) {
   enabled_ = enabled;
   if (!awoken_ || !gameObject_) return;
   bool shouldBeEnabled = isActiveAndEnabled();
+  // While the callback runs, a scene load it asks for waits (see World::LoadScene).
+  World& world = World::Current();
+  ++world.callbackDepth_;
   if (shouldBeEnabled && !enableNotified_) {
     enableNotified_ = true;
     OnEnable();
@@ -94,6 +97,7 @@ void Component::set_enabled(bool enabled) {
     enableNotified_ = false;
     OnDisable();
   }
+  --world.callbackDepth_;
 }
 
 void Component::InvokeRepeating(const std::string& name, std::function<void()> action, float first, float rate) {
@@ -160,8 +164,11 @@ void GameObject::SetActive(bool active) {
   PropagateActive();
 }
 
-// Delivers OnEnable/OnDisable to every awoken component whose effective state changed.
+// Delivers OnEnable/OnDisable to every awoken component whose effective state changed. A scene
+// load a callback asks for waits (see World::LoadScene): it would free the objects walked here.
 void GameObject::PropagateActive() {
+  World& world = World::Current();
+  ++world.callbackDepth_;
   bool active = activeInHierarchy();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -177,6 +184,7 @@ void GameObject::PropagateActive() {
   }
   std::vector<Transform*> children = transform_.children();
   for (Transform* child : children) child->gameObject()->PropagateActive();
+  --world.callbackDepth_;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

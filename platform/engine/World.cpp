@@ -102,15 +102,16 @@ GameObject* World::Instantiate(const std::string& templateName, Transform* paren
 }
 
 // The Awakes held back while a builder ran. An Awake may destroy or build more, but a scene
-// load it asks for waits, since freeing objects here would free components still in the list.
+// load it asks for waits (see LoadScene), since freeing objects here would free components
+// still in the list.
 void World::DeliverAwaiting() {
-  ++awakeningDepth_;
+  ++callbackDepth_;
   while (!awaitingAwake_.empty()) {
     std::vector<Component*> waiting;
     waiting.swap(awaitingAwake_);
     for (Component* c : waiting) DeliverAwake(c);
   }
-  --awakeningDepth_;
+  --callbackDepth_;
 }
 
 // While a builder runs, Awake waits until the whole tree is built and wired.
@@ -122,11 +123,13 @@ void World::DeliverAwake(Component* component) {
   if (component->awoken_) return;
   Ref<Component> alive(component);
   component->awoken_ = true;
+  ++callbackDepth_;
   component->Awake();
   if (alive && component->isActiveAndEnabled() && !component->enableNotified_) {
     component->enableNotified_ = true;
     component->OnEnable();
   }
+  --callbackDepth_;
 }
 
 void World::MarkDestroy(GameObject* object) {
@@ -182,7 +185,7 @@ void World::StartTask(std::function<bool()> poll, Ref<Object> owner) {
 
 void World::LoadScene(const std::string& name) {
   if (tearingDown_) return;
-  if (inFrame_ || destroying_ || buildDepth_ > 0 || awakeningDepth_ > 0 || deliveringPause_) {
+  if (inFrame_ || destroying_ || buildDepth_ > 0 || callbackDepth_ > 0 || deliveringPause_) {
     pendingScene_ = name;
     return;
   }

@@ -66,8 +66,9 @@ class World {
   static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
   static bool HasTemplate(const std::string& name);
   // Loads at the end of the current frame (at once when called outside a frame). Asked for
-  // while objects are being built, awoken, paused or destroyed, it waits for the end of the next frame;
-  // asked for while the world is torn down, it is dropped. An unknown name changes nothing.
+  // from a lifecycle or pause callback, or while objects are built or destroyed, it waits for
+  // the end of the next frame; asked for while the world is torn down, it is dropped. An
+  // unknown name changes nothing.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return activeScene_; }
 
@@ -148,7 +149,7 @@ class World {
   std::string activeScene_;
   std::optional<std::string> pendingScene_;
   int buildDepth_ = 0;                  // >0 while a scene or template builder runs
-  int awakeningDepth_ = 0;              // >0 while the Awakes of a finished build are delivered
+  int callbackDepth_ = 0;               // >0 while Awake, OnEnable or OnDisable run outside DestroyMarked
   std::vector<Component*> awaitingAwake_;
   bool inFrame_ = false;
   bool hasPendingDestroy_ = false;

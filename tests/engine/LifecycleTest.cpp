@@ -328,3 +328,29 @@ TEST_F(LifecycleTest, SceneLoadAskedForFromAPauseHandlerWaitsForTheFrameEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+class LoadOnDisable : public engine::Component {
+ public:
+  void OnDisable() override { engine::World::Current().LoadScene("Next"); }
+};
+
+TEST_F(LifecycleTest, SceneLoadAskedForFromAwakeOrOnDisableBetweenFramesWaitsForTheFrameEnd) {
+  engine::World::RegisterScene("Next", [] { engine::GameObject::Create("next-object"); });
+  // Made between frames (by boot code, say): its Awake asks for a scene at once.
+  auto* booter = engine::GameObject::Create("booter");
+  auto* component = booter->AddComponent<LoadInAwake>();
+  EXPECT_EQ(component->gameObject(), booter) << "the component just added still exists";
+  auto* parent = engine::GameObject::Create("parent");
+  engine::GameObject::Create("child", parent->transform())->AddComponent<LoadOnDisable>();
+  parent->AddComponent<Recorder>("parent");
+  parent->SetActive(false);
+  EXPECT_EQ(entries.back(), "parent.OnDisable") << "every component hears the change";
+  EXPECT_EQ(world_->Find("booter"), booter);
+  StepFrames(1);
+  EXPECT_EQ(world_->activeScene(), "Next");
+  EXPECT_NE(world_->Find("next-object"), nullptr);
+}
+
+}  // namespace

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   appOptions.randomSeed = options->seed;
   appOptions.fixedStep = options->fixedStep;
   appOptions.programStart = programStart;
+  appOptions.keepFrameStats = !options->statsPath.empty();
   sdl::SdlApp app(appOptions);
   if (!app.ok()) {
     std::cerr << "vantor: " << app.error() << "\n";

@@ -21,16 +21,18 @@ double FrameStats::PeakResidentMegabytes() {
 
 void FrameStats::BeginFrame() {
   frameStart_ = std::chrono::steady_clock::now();
+  if (!keepFrames_) return;
   frameCpuStart_ = ThreadCpuSeconds();
   startSeconds_.push_back(std::chrono::duration<double>(frameStart_ - programStart_).count());
 }
 
 void FrameStats::WorkDone() {
+  if (!keepFrames_) return;
   workMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count());
 }
 
 void FrameStats::EndFrame() {
-  cpuMs_.push_back((ThreadCpuSeconds() - frameCpuStart_) * 1000);
+  if (keepFrames_) cpuMs_.push_back((ThreadCpuSeconds() - frameCpuStart_) * 1000);
   if (firstFrameSeconds_ < 0)
     firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart_).count();
 }

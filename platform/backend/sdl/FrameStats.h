@@ -2,7 +2,9 @@
 // What a run of the desktop loop cost, for the benchmark: the time from the program's start
 // to its first presented frame, each frame's main-thread CPU time and the wall time of its
 // work (events, the world's step, the draw list and its rasterising; not the wait in the
-// present or the pacer's sleep), and the peak resident memory.
+// present or the pacer's sleep), and the peak resident memory. The per-frame lists grow by a
+// few bytes a frame, so they are kept only for runs that asked for them (a game left open for
+// a day would otherwise hold a hundred megabytes of them).
 
 #include <chrono>
 #include <string>
@@ -12,7 +14,8 @@ namespace sdl {
 
 class FrameStats {
  public:
-  explicit FrameStats(std::chrono::steady_clock::time_point programStart) : programStart_(programStart) {}
+  FrameStats(std::chrono::steady_clock::time_point programStart, bool keepFrames)
+      : programStart_(programStart), keepFrames_(keepFrames) {}
 
   void BeginFrame();
   void WorkDone();  // just before the present
@@ -35,6 +38,7 @@ class FrameStats {
   std::chrono::steady_clock::time_point frameStart_;
   double frameCpuStart_ = 0;
   double firstFrameSeconds_ = -1;
+  bool keepFrames_;
   std::vector<double> cpuMs_, workMs_, startSeconds_;
 };
 

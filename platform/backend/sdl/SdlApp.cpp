@@ -37,7 +37,7 @@ std::optional<engine::KeyCode> EngineKey(SDL_Keycode key) {
 }  // namespace
 
 SdlApp::SdlApp(SdlAppOptions options)
-    : options_(std::move(options)), folders_(options_.persistentDataPath), stats_(options_.programStart) {
+    : options_(std::move(options)), folders_(options_.persistentDataPath), stats_(options_.programStart, options_.keepFrameStats) {
   // Mouse and touch screen each speak for themselves; the copies SDL can make of one as the
   // other are turned off here and dropped in HandleEvent should a hint turn them back on.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

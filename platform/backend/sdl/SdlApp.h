@@ -43,6 +43,7 @@ struct SdlAppOptions {
   // clock: runs that give the same pictures every time.
   bool fixedStep = false;
   std::string fontsFolder = "/usr/share/fonts";
+  bool keepFrameStats = false;  // per-frame figures for stats(); the first frame's time is always kept
   std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 };
 

@@ -1,0 +1,31 @@
+// The desktop loop's frame figures: kept frame by frame only for runs that ask for them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/backend/sdl/FrameStats.h"
+
+namespace {
+
+void RunFrames(sdl::FrameStats& stats, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    stats.BeginFrame();
+    stats.WorkDone();
+    stats.EndFrame();
+  }
+}
+
+TEST(FrameStats, PerFrameFiguresAreKeptOnlyWhenAskedFor) {
+  const auto start = std::chrono::steady_clock::now();
+  for (bool keep : {false, true}) {
+    sdl::FrameStats stats(start, keep);
+    RunFrames(stats, 500);
+    const size_t expected = keep ? 500u : 0u;
+    EXPECT_EQ(stats.frameCpuMs().size(), expected) << keep;
+    EXPECT_EQ(stats.frameWorkMs().size(), expected) << keep;
+    EXPECT_EQ(stats.frameStartSeconds().size(), expected) << keep;
+    EXPECT_GE(stats.firstFrameSeconds(), 0) << "the start-up time is always measured";
+  }
+}
+
+}  // namespace

@@ -78,6 +78,8 @@ bool World::HasTemplate(const std::string& name) { return TemplateRegistry().cou
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto object = std::make_unique<GameObject>(std::move(name));
   object->creationIndex_ = nextCreationIndex_++;
+  // Made by an OnDestroy while the world goes: it goes too, with its calls, in the next round.
+  object->destroyPending_ = tearingDown_;
   GameObject* raw = object.get();
   objects_.push_back(std::move(object));
   if (parent) raw->transform()->SetParent(parent, false);

@@ -354,3 +354,16 @@ TEST_F(LifecycleTest, SceneLoadAskedForFromAwakeOrOnDisableBetweenFramesWaitsFor
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ObjectsMadeWhileTheWorldIsTornDownAreDestroyedWithIt) {
+  auto* maker = engine::GameObject::Create("maker");
+  maker->AddComponent<OnDestroyAction>()->action = [] {
+    engine::GameObject::Create("late")->AddComponent<Recorder>("late");
+  };
+  engine::World::DestroyCurrent();
+  EXPECT_EQ(entries, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"}));
+}
+
+}  // namespace

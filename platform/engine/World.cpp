@@ -328,6 +328,10 @@ void World::DestroyMarked() {
       if (doomed->awoken_) doomed->OnDestroy();
     }
 
+    // What hangs under a marked object now goes with it, even if it was added after the mark.
+    for (auto& o : objects_)
+      for (Transform* up = o->transform()->parent(); up && !o->destroyPending_; up = up->parent())
+        if (up->gameObject()->destroyPending_) o->destroyPending_ = true;
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
       if (o->destroyPending_) doomed.push_back(o.get());
@@ -353,8 +357,12 @@ void World::DestroyMarked() {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
       }
-      for (Transform* child : t->children_)
-        if (!doomedSet.count(child->gameObject())) child->parent_ = nullptr;
+      // A child added by this round's callbacks goes in the next round, its own children with it.
+      for (Transform* child : t->children_) {
+        if (doomedSet.count(child->gameObject())) continue;
+        child->parent_ = nullptr;
+        child->gameObject()->destroyPending_ = true;
+      }
       t->children_.clear();
       t->parent_ = nullptr;
       keptAcrossScenes_.erase(std::remove(keptAcrossScenes_.begin(), keptAcrossScenes_.end(), o),

@@ -367,3 +367,29 @@ TEST_F(LifecycleTest, ObjectsMadeWhileTheWorldIsTornDownAreDestroyedWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ChildrenAddedAfterTheirParentWasMarkedGoWithIt) {
+  auto* parent = engine::GameObject::Create("parent");
+  engine::GameObject::Destroy(parent);
+  // Later in the same frame something hangs a new object under it.
+  auto* late = engine::GameObject::Create("late", parent->transform());
+  late->AddComponent<Recorder>("late");
+  engine::Ref<engine::GameObject> lateRef(late);
+  StepFrames(1);
+  EXPECT_FALSE(lateRef) << "an orphan left behind would float where its parent was";
+  EXPECT_EQ(entries.back(), "late.OnDestroy");
+
+  // Even one made by the parent's own OnDestroy, after the round's list was drawn up.
+  auto* pool = engine::GameObject::Create("pool");
+  pool->AddComponent<OnDestroyAction>()->action = [pool] {
+    engine::GameObject::Create("spawned", pool->transform())->AddComponent<Recorder>("spawned");
+  };
+  engine::GameObject::Destroy(pool);
+  StepFrames(1);
+  EXPECT_EQ(world_->Find("spawned"), nullptr);
+  EXPECT_EQ(entries.back(), "spawned.OnDestroy");
+}
+
+}  // namespace

@@ -36,10 +36,11 @@ constexpr float kTrayAwayY = -8.0f;
 // meets, so nothing but the object under the finger may lie on that segment. The colliders are
 // the tray pieces, centred on slots 2.2 apart at y = -4.04 and reaching at most 1.01 units from
 // their slot either way, and the settings button, right of x = 2.3 and above y = 5. From a point
-// far above the screen the rays fall nearly straight down: a ray to any point of a tray piece
-// crosses the top of the neighbouring slot at least 0.08 units clear of its collider and passes
-// the button's height at |x| < 2.0, left of it; a ray to the button meets nothing above it.
-constexpr engine::Vector3 kControllerPosition{0, 20, 0};
+// far above the screen the rays fall steeply and cross the top of the neighbouring slots clear
+// of their colliders. The point lies left of the middle because a new tray slides in from the
+// right, under the button: a ray to any finger on the tray up to x = 4.8 (the edge of a 3:4
+// screen) passes the button's height at x < 2.2, left of it; a ray to the button meets nothing.
+constexpr engine::Vector3 kControllerPosition{-2.75f, 20, 0};
 
 constexpr engine::Vector3 kSettingButtonPosition{2.85f, 5.55f, -1};
 constexpr float kSettingButtonSize = 1.1f;

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr float kWidestScreenHalfWidth = 4.8f;
+
 size_t PoolsOfHints() { return PoolsCellShadown::instance->pooledObjectsSuggest.size(); }
 
 struct OpeningCase {
@@ -56,7 +58,19 @@ INSTANTIATE_TEST_SUITE_P(Input, Opening, ::testing::Values(OpeningCase{8, 2.2f},
 
 // The widest and the largest piece beside every kind in every slot, and a finger on each
 // square and on each corner of the piece's collider: the touch picks that piece and nothing else.
-class Grab : public PlayScene, public ::testing::WithParamInterface<int> {};
+class Grab : public PlayScene, public ::testing::WithParamInterface<int> {
+ protected:
+  // Each square of the piece and each corner of its collider, just inside.
+  static std::vector<engine::Vector3> FingersOn(Block* piece) {
+    std::vector<engine::Vector3> fingers;
+    for (engine::Transform* square : piece->trans) fingers.push_back(square->position());
+    const auto* collider = piece->gameObject()->GetComponent<engine::BoxCollider2D>();
+    const engine::Vector2 half = collider->size * (0.5f * 0.98f);
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) fingers.push_back(piece->transform()->TransformPoint({sx * half.x, sy * half.y, 0}));
+    return fingers;
+  }
+};
 
 TEST_P(Grab, AFingerAnywhereOnAPiecePicksThatPiece) {
   Boot(GetParam());
@@ -69,16 +83,7 @@ TEST_P(Grab, AFingerAnywhereOnAPiecePicksThatPiece) {
         manager().BlocksIn();
         app().Run(0.6f);
         Block* target = InSlot(slot);
-
-        std::vector<engine::Vector3> fingers;
-        for (engine::Transform* square : target->trans) fingers.push_back(square->position());
-        const auto* collider = target->gameObject()->GetComponent<engine::BoxCollider2D>();
-        const engine::Vector2 half = collider->size * (0.5f * 0.98f);
-        for (float sx : {-1.0f, 1.0f})
-          for (float sy : {-1.0f, 1.0f})
-            fingers.push_back(target->transform()->TransformPoint({sx * half.x, sy * half.y, 0}));
-
-        for (const engine::Vector3& finger : fingers) {
+        for (const engine::Vector3& finger : FingersOn(target)) {
           Touch(finger, engine::TouchPhase::Began);
           EXPECT_EQ(manager().blockTouched.get(), target) << "kind " << kind << " in slot " << slot << " beside "
                                                           << neighbour << " at " << finger.x << ", " << finger.y;
@@ -92,6 +97,37 @@ TEST_P(Grab, AFingerAnywhereOnAPiecePicksThatPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, Grab, ::testing::Values(8, 10));
+
+// A new tray slides in from the right, under the settings button: a finger on an arriving
+// piece picks it and never presses the button, as far right as a 3:4 screen shows (x = 4.8).
+TEST_P(Grab, AFingerOnAPieceSlidingInPicksThatPiece) {
+  Boot(GetParam());
+  for (int kind : {0, 12, 13}) {
+    for (float slid = 0.0f; slid < 0.5f; slid += 0.1f) {
+      for (int slot = 0; slot < 3; ++slot) {
+        // A fresh tray for every finger: the press stops the piece's slide.
+        for (size_t f = 0;; ++f) {
+          manager().ResetBlock();
+          app().Step();  // the pieces of the last round are gone
+          for (int k = 0; k < 3; ++k) manager().blocks.push_back(manager().CreateBlock(kind, k, k));
+          manager().BlocksIn();
+          app().Run(slid);
+          Block* target = InSlot(slot);
+          const std::vector<engine::Vector3> fingers = FingersOn(target);
+          if (f >= fingers.size()) break;
+          const engine::Vector3 finger = fingers[f];
+          if (finger.x > kWidestScreenHalfWidth) continue;
+          Touch(finger, engine::TouchPhase::Began);
+          EXPECT_EQ(manager().blockTouched.get(), target)
+              << "kind " << kind << " in slot " << slot << " at " << finger.x << ", " << finger.y;
+          Touch(finger, engine::TouchPhase::Ended);
+          app().Run(0.15f);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(std::find(panelCalls.begin(), panelCalls.end(), "gamePlayUI.SettingClick") == panelCalls.end());
+}
 
 TEST_F(PlayScene, TheSettingsButtonOpensTheSettingsAndIgnoresTapsWhileItPulses) {
   Boot(8);

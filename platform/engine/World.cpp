@@ -78,8 +78,9 @@ bool World::HasTemplate(const std::string& name) { return TemplateRegistry().cou
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto object = std::make_unique<GameObject>(std::move(name));
   object->creationIndex_ = nextCreationIndex_++;
-  // Made by an OnDestroy while the world goes: it goes too, with its calls, in the next round.
-  object->destroyPending_ = tearingDown_;
+  // Made by an OnDestroy while the world or the scene goes: it goes too, with its calls, in the
+  // next round.
+  object->destroyPending_ = tearingDown_ || unloadingScene_;
   GameObject* raw = object.get();
   objects_.push_back(std::move(object));
   if (parent) raw->transform()->SetParent(parent, false);
@@ -215,7 +216,9 @@ void World::UnloadSceneObjects() {
     if (!root->destroyPending_) CollectSubtree(root, kept);
   for (auto& object : objects_)
     if (std::find(kept.begin(), kept.end(), object.get()) == kept.end()) object->destroyPending_ = true;
+  unloadingScene_ = true;
   DestroyMarked();
+  unloadingScene_ = false;
 }
 
 void World::Step(float realDeltaSeconds) {

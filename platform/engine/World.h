@@ -155,6 +155,7 @@ class World {
   bool hasPendingDestroy_ = false;
   bool destroying_ = false;  // DestroyMarked is running its callbacks
   bool deliveringPause_ = false;
+  bool unloadingScene_ = false;
   bool tearingDown_ = false;
 };
 

@@ -393,3 +393,21 @@ TEST_F(LifecycleTest, ChildrenAddedAfterTheirParentWasMarkedGoWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ObjectsSpawnedWhileASceneUnloadsGoWithIt) {
+  engine::World::RegisterScene("Spawning", [] {
+    engine::GameObject::Create("spawner")->AddComponent<OnDestroyAction>()->action = [] {
+      engine::GameObject::Create("spawned")->AddComponent<Recorder>("spawned");
+    };
+  });
+  engine::World::RegisterScene("Next", [] { engine::GameObject::Create("next-object"); });
+  world_->LoadScene("Spawning");
+  world_->LoadScene("Next");
+  EXPECT_EQ(world_->Find("spawned"), nullptr) << "it belonged to the scene that was closing";
+  EXPECT_EQ(entries.back(), "spawned.OnDestroy");
+  EXPECT_NE(world_->Find("next-object"), nullptr);
+}
+
+}  // namespace

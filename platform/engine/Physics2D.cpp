@@ -46,7 +46,8 @@ RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int laye
   float bestDistance = std::numeric_limits<float>::infinity();
   for (BoxCollider2D* collider : CurrentRegistry().colliders.items()) {
     if (!collider->isActiveAndEnabled()) continue;
-    if ((layerMask & (1 << collider->gameObject()->layer())) == 0) continue;
+    const int layer = collider->gameObject()->layer();
+    if (layer < 0 || layer > 31 || (static_cast<unsigned>(layerMask) & (1u << layer)) == 0) continue;
     const Affine2D toWorld = collider->transform()->localToWorld();
     // Scaled to nothing on an axis, the box covers no area; its inverse would map every point onto it.
     if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) continue;

@@ -121,6 +121,12 @@ TEST_F(SpatialTest, CollapsedCollidersAreNeverMet) {
   EXPECT_EQ(hit.collider, target);
   EXPECT_NEAR(hit.distance, 4.5f, 1e-5);
   EXPECT_FALSE(engine::Physics2D::Raycast({3, 3}, {0, 0}, 0, 1 << 8));
+
+  // A layer no mask bit can name is on no layer at all.
+  for (int layer : {-1, 32, 40}) {
+    target->gameObject()->set_layer(layer);
+    EXPECT_FALSE(engine::Physics2D::Raycast({0, 0}, {0, 1}, 10)) << layer;
+  }
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(SpatialTest, DrawListIsBackToFrontByZThenCreation) {
 
 namespace {
 
-TEST_F(SpatialTest, CollapsedCollidersAreNeverMet) {
+TEST_F(SpatialTest, CollapsedCollidersAndCollidersOnNoLayerAreNeverMet) {
   // A piece scaled to nothing (e.g. about to grow in) covers no point of the world.
   auto* collapsed = Box("collapsed", {3, 3, 0}, {1, 1}, 8);
   collapsed->transform()->set_localScale({0, 0, 1});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -52,8 +53,15 @@ struct Color32 {
   constexpr operator Color() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
-// Nearest integer with halves going to the even neighbour, as board snapping requires.
-inline int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+// Nearest integer with halves going to the even neighbour, as board snapping requires. Values
+// beyond the int range (and NaN) saturate, so a wild position snaps far off the board instead
+// of being undefined.
+inline int RoundToInt(float value) {
+  float rounded = std::nearbyint(value);
+  if (!(rounded > -2147483648.0f)) return std::numeric_limits<int>::min();
+  if (rounded >= 2147483648.0f) return std::numeric_limits<int>::max();
+  return static_cast<int>(rounded);
+}
 
 // 2D affine transform with a separate z: world = M * local for x/y, z adds up.
 struct Affine2D {

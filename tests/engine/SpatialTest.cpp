@@ -130,3 +130,18 @@ TEST_F(SpatialTest, CollapsedCollidersAndCollidersOnNoLayerAreNeverMet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoundToIntTest, HalvesGoToEvenAndWildValuesSaturate) {
+  struct Case {
+    float value;
+    int expected;
+  };
+  for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-0.5f, 0}, Case{-1.5f, -2}, Case{2.49f, 2},
+                 Case{1e20f, std::numeric_limits<int>::max()}, Case{-1e20f, std::numeric_limits<int>::min()},
+                 Case{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<int>::min()}})
+    EXPECT_EQ(engine::RoundToInt(c.value), c.expected) << c.value;
+}
+
+}  // namespace

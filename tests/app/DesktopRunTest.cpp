@@ -16,7 +16,7 @@
 #include <string>
 
 #include "game/storage/PlayerPrefs.h"
-#include "platform/backend/headless/TemporaryFolder.h"
+#include "platform/backend/common/TemporaryFolder.h"
 #include "platform/engine/Json.h"
 
 namespace {
@@ -132,7 +132,7 @@ class DesktopRun : public ::testing::Test {
     return Shell("env " + environment + " " + Quote(VANTOR_PROGRAM) + " " + arguments);
   }
 
-  headless::TemporaryFolder folder_{"vantor-desktop"};
+  backend::TemporaryFolder folder_{"vantor-desktop"};
 };
 
 struct ScreenShape {

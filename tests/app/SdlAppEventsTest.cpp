@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/TemporaryFolder.h"
+#include "platform/backend/common/TemporaryFolder.h"
 #include "platform/backend/sdl/SdlApp.h"
 #include "platform/engine/Input.h"
 
@@ -95,7 +95,7 @@ class SdlAppEvents : public ::testing::Test {
   }
   bool Frame() { return app_->RunFrame(); }
 
-  headless::TemporaryFolder folder_{"vantor-events"};
+  backend::TemporaryFolder folder_{"vantor-events"};
   std::optional<sdl::SdlApp> app_;
 };
 

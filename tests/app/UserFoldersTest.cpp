@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend/headless/TemporaryFolder.h"
+#include "platform/backend/common/TemporaryFolder.h"
 #include "platform/backend/sdl/UserFolders.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(UserFolders, UsesTheRequestedFolderAndKeepsIt) {
-  headless::TemporaryFolder root("vantor-folders");
+  backend::TemporaryFolder root("vantor-folders");
   const std::string requested = root.path() + "/not/yet/there";
   std::string kept;
   {
@@ -28,7 +28,7 @@ TEST(UserFolders, UsesTheRequestedFolderAndKeepsIt) {
 }
 
 TEST(UserFolders, AnUnwritableFolderGivesAScratchFolderThatGoesAway) {
-  headless::TemporaryFolder root("vantor-folders");
+  backend::TemporaryFolder root("vantor-folders");
   // Works as root too: nothing can be made below a plain file.
   const std::string blocker = root.path() + "/a-file";
   std::ofstream(blocker) << "x";

@@ -76,7 +76,7 @@ class RasterizerTest : public ::testing::Test {
     return app_->RenderFrame();
   }
 
-  headless::TemporaryFolder folder_{"vantor-raster"};
+  backend::TemporaryFolder folder_{"vantor-raster"};
   std::unique_ptr<headless::HeadlessApp> app_;
 };
 

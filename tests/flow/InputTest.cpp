@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Input, BackKey,
                                            BackKeyCase{11, "tipController.SetActive 0"}));
 
 TEST_F(PlayScene, DeveloperKeysActOnlyInFramesWithATouch) {
-  headless::TemporaryFolder data("vantor-flow-data");
+  backend::TemporaryFolder data("vantor-flow-data");
   dataPath = data.path();
   Boot(8);
   panelCalls.clear();

@@ -20,7 +20,7 @@
 #include "game/flow/Manager.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/backend/headless/HeadlessApp.h"
-#include "platform/backend/headless/TemporaryFolder.h"
+#include "platform/backend/common/TemporaryFolder.h"
 #include "scenes/GamePlayScene.h"
 
 // Past the opening: the game is loaded at 2.2 s (2.4 s on the large board), the pieces have
@@ -155,7 +155,7 @@ class PlayScene : public ::testing::Test {
     seams.timeCount.PauseTime.Fill([log](bool isPause) { log("timeCount.PauseTime " + std::to_string(isPause)); });
   }
 
-  headless::TemporaryFolder persistent_{"vantor-flow"};
+  backend::TemporaryFolder persistent_{"vantor-flow"};
   std::unique_ptr<headless::HeadlessApp> app_;
 };
 

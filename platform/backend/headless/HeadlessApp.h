@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backend/headless/HeadlessPlatform.h"
-#include "platform/backend/headless/TemporaryFolder.h"
+#include "platform/backend/common/TemporaryFolder.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
 
@@ -76,7 +76,7 @@ class HeadlessApp {
   void ServeScreenshotRequests();
 
   HeadlessOptions options_;
-  std::optional<TemporaryFolder> persistentFolder_, cacheFolder_;
+  std::optional<backend::TemporaryFolder> persistentFolder_, cacheFolder_;
   engine::World* world_ = nullptr;
   HeadlessPlatform* platform_ = nullptr;  // owned by the world
   std::vector<engine::Touch> nextTouches_;

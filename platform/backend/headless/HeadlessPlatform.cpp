@@ -57,7 +57,7 @@ float HeadlessPlatform::voiceVolume(int voice) const {
 }
 
 std::shared_ptr<engine::HttpJob> HeadlessPlatform::HttpGet(const engine::HttpRequest& request) {
-  if (!http_) http_ = std::make_unique<CurlHttpWorker>();
+  if (!http_) http_ = std::make_unique<backend::CurlHttpWorker>();
   return http_->Get(request);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/CurlHttpWorker.h"
+#include "platform/backend/common/CurlHttpWorker.h"
 #include "platform/engine/Platform.h"
 
 namespace headless {
@@ -78,7 +78,7 @@ class HeadlessPlatform : public engine::Platform {
   std::vector<std::string> screenshotRequests_;
   std::vector<LogLine> logs_;
   bool echoLogs_ = false;
-  std::unique_ptr<CurlHttpWorker> http_;  // started on the first request
+  std::unique_ptr<backend::CurlHttpWorker> http_;  // started on the first request
 };
 
 }  // namespace headless

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/backend/headless/CurlHttpWorker.h"
+#include "platform/backend/common/CurlHttpWorker.h"
 
 namespace sdl {
 
@@ -20,7 +20,7 @@ void SdlPlatform::OpenURL(const std::string& url) {
 }
 
 std::shared_ptr<engine::HttpJob> SdlPlatform::HttpGet(const engine::HttpRequest& request) {
-  if (!http_) http_ = std::make_unique<headless::CurlHttpWorker>();
+  if (!http_) http_ = std::make_unique<backend::CurlHttpWorker>();
   return http_->Get(request);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/backend/sdl/SdlMixer.h"
 #include "platform/engine/Platform.h"
 
-namespace headless {
+namespace backend {
 class CurlHttpWorker;
 }
 
@@ -43,7 +43,7 @@ class SdlPlatform : public engine::Platform {
   SdlMixer mixer_;
   bool quitRequested_ = false;
   std::vector<std::string> screenshotRequests_;
-  std::unique_ptr<headless::CurlHttpWorker> http_;  // started on the first request
+  std::unique_ptr<backend::CurlHttpWorker> http_;  // started on the first request
 };
 
 }  // namespace sdl

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend/headless/TemporaryFolder.h"
+#include "platform/backend/common/TemporaryFolder.h"
 
 namespace sdl {
 
@@ -29,7 +29,7 @@ class UserFolders {
   static std::string UserDataFolder();
   static std::string UserCacheFolder();
 
-  std::optional<headless::TemporaryFolder> scratchData_, scratchCache_;
+  std::optional<backend::TemporaryFolder> scratchData_, scratchCache_;
   std::string persistentDataPath_, temporaryCachePath_;
 };
 

@@ -11,7 +11,7 @@
 
 #include "platform/engine/Http.h"
 
-namespace headless {
+namespace backend {
 
 class CurlHttpWorker {
  public:
@@ -36,4 +36,4 @@ class CurlHttpWorker {
   std::thread thread_;
 };
 
-}  // namespace headless
+}  // namespace backend

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace headless {
+namespace backend {
 
 class TemporaryFolder {
  public:
@@ -19,4 +19,4 @@ class TemporaryFolder {
   std::string path_;
 };
 
-}  // namespace headless
+}  // namespace backend

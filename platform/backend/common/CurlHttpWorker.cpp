@@ -1,11 +1,11 @@
-#include "platform/backend/headless/CurlHttpWorker.h"
+#include "platform/backend/common/CurlHttpWorker.h"
 
 #include <curl/curl.h>
 
 #include <map>
 #include <string>
 
-namespace headless {
+namespace backend {
 
 namespace {
 
@@ -131,4 +131,4 @@ void CurlHttpWorker::Run() {
   }
 }
 
-}  // namespace headless
+}  // namespace backend

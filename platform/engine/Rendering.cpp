@@ -19,6 +19,26 @@ Renderer::~Renderer() {
   if (World::Exists()) CurrentRegistry().renderers.Remove(this);
 }
 
+DrawCommand Renderer::MakeCommand(DrawKind kind, DrawSpace space, Color color) const {
+  DrawCommand command;
+  command.kind = kind;
+  command.space = space;
+  command.order = order_;
+  command.color = color;
+  command.source = gameObject();
+  return command;
+}
+
+DrawCommand Renderer::MakeTextCommand(DrawSpace space, Color color, const std::string& text, const std::string& font,
+                                      float fontSize, TextAlign align) const {
+  DrawCommand command = MakeCommand(DrawKind::Text, space, color);
+  command.text = text;
+  command.font = font;
+  command.fontSize = fontSize;
+  command.align = align;
+  return command;
+}
+
 namespace {
 Affine2D Scaled(const Affine2D& base, Vector2 size) { return base * Affine2D{size.x, 0, 0, size.y, 0, 0}; }
 }  // namespace
@@ -31,44 +51,29 @@ Vector2 SpriteRenderer::drawnSize() const {
 void SpriteRenderer::Emit(std::vector<DrawCommand>& out) const {
   Vector2 drawn = drawnSize();
   if (drawn.x == 0 || drawn.y == 0 || color.a <= 0) return;
-  DrawCommand command;
-  command.kind = DrawKind::Sprite;
+  DrawCommand command = MakeCommand(DrawKind::Sprite, DrawSpace::World, color);
   command.sprite = sprite;
   command.transform = Scaled(transform()->localToWorld(), drawn);
   command.z = transform()->position().z;
-  command.order = rendererOrder();
-  command.color = color;
   command.mask = maskInteraction;
-  command.source = gameObject();
   out.push_back(std::move(command));
 }
 
 void SpriteMask::Emit(std::vector<DrawCommand>& out) const {
   Vector2 drawn = (size.x != 0 || size.y != 0) ? size : (sprite ? sprite->size : Vector2{});
   if (drawn.x == 0 || drawn.y == 0) return;
-  DrawCommand command;
-  command.kind = DrawKind::Mask;
+  DrawCommand command = MakeCommand(DrawKind::Mask, DrawSpace::World, Color::white());
   command.sprite = sprite;
   command.transform = Scaled(transform()->localToWorld(), drawn);
   command.z = transform()->position().z;
-  command.order = rendererOrder();
-  command.source = gameObject();
   out.push_back(std::move(command));
 }
 
 void TextMesh::Emit(std::vector<DrawCommand>& out) const {
   if (text.empty() || color.a <= 0) return;
-  DrawCommand command;
-  command.kind = DrawKind::Text;
+  DrawCommand command = MakeTextCommand(DrawSpace::World, color, text, font, characterSize, alignment);
   command.transform = transform()->localToWorld();
   command.z = transform()->position().z;
-  command.order = rendererOrder();
-  command.color = color;
-  command.text = text;
-  command.font = font;
-  command.fontSize = characterSize;
-  command.align = alignment;
-  command.source = gameObject();
   out.push_back(std::move(command));
 }
 

@@ -53,6 +53,13 @@ class Renderer : public Component {
   // UI widgets draw through their canvas, in hierarchy order, not in the world pass.
   virtual bool drawsOnCanvas() const { return false; }
 
+ protected:
+  // A command of this renderer: its kind, space, colour, creation order and source filled in.
+  DrawCommand MakeCommand(DrawKind kind, DrawSpace space, Color color) const;
+  // The same for text, with its string, font, size and alignment.
+  DrawCommand MakeTextCommand(DrawSpace space, Color color, const std::string& text, const std::string& font,
+                              float fontSize, TextAlign align) const;
+
  private:
   std::uint64_t order_;
 };

@@ -143,14 +143,9 @@ void Image::Emit(std::vector<DrawCommand>& out) const {
   if (!rt || color.a <= 0 || fillAmount <= 0) return;
   Frame frame = FrameOf(rt);
   if (fillAmount < 1) frame.rect.width *= fillAmount;
-  DrawCommand command;
-  command.kind = DrawKind::Sprite;
-  command.space = DrawSpace::Screen;
+  DrawCommand command = MakeCommand(DrawKind::Sprite, DrawSpace::Screen, color);
   command.sprite = sprite;
   command.transform = QuadOf(frame);
-  command.order = rendererOrder();
-  command.color = color;
-  command.source = gameObject();
   out.push_back(std::move(command));
 }
 
@@ -158,21 +153,12 @@ void Text::Emit(std::vector<DrawCommand>& out) const {
   RectTransform* rt = rectTransform();
   if (!rt || text.empty() || color.a <= 0) return;
   Frame frame = FrameOf(rt);
-  DrawCommand command;
-  command.kind = DrawKind::Text;
-  command.space = DrawSpace::Screen;
+  DrawCommand command = MakeTextCommand(DrawSpace::Screen, color, text, font, fontSize, alignment);
   // Text is anchored at the rect's centre line, at its left, centre or right edge.
   float x = alignment == TextAlign::Left    ? frame.rect.x
             : alignment == TextAlign::Right ? frame.rect.x + frame.rect.width
                                             : frame.rect.center().x;
   command.transform = frame.toScreen * Affine2D{1, 0, 0, 1, x, frame.rect.center().y};
-  command.order = rendererOrder();
-  command.color = color;
-  command.text = text;
-  command.font = font;
-  command.fontSize = fontSize;
-  command.align = alignment;
-  command.source = gameObject();
   out.push_back(std::move(command));
 }
 

@@ -26,12 +26,6 @@ constexpr float kDesignWidth = 720;
 constexpr float kDesignMinHeight = 1280;
 constexpr float kDesignMaxHeight = 1560;
 
-// Board and tray rest at these heights once the opening slide ends (the controller moves them
-// there), and wait off screen at the heights the game-over sequence sends them to.
-constexpr float kBoardRestY = 1.1f;
-constexpr float kBoardAwayY = 12.0f;
-constexpr float kTrayAwayY = -8.0f;
-
 // The touch ray runs from the controller to the finger and stops at the first collider it
 // meets, so nothing but the object under the finger may lie on that segment. The colliders are
 // the tray pieces, centred on slots 2.2 apart at y = -4.04 and reaching at most 1.01 units from
@@ -122,9 +116,9 @@ void BuildGamePlayScene() {
   // The cells' parent sits so that its space is world space once the board rests at y = 1.1:
   // pieces find their cell from world positions, cells are placed in the board's space.
   engine::GameObject* board = engine::GameObject::Create("board");
-  board->transform()->set_position({0, kBoardAwayY, 0});
+  board->transform()->set_position({0, Manager::BOARD_OUT_Y, 0});
   Cells* cells = CreateBoard(board->transform());
-  cells->transform()->set_localPosition({0, -kBoardRestY, 0});
+  cells->transform()->set_localPosition({0, -Manager::BOARD_IN_Y, 0});
   const engine::Vector3 middle = BoardMiddle();
   SpriteObject("BoardFrame", "board_frame", cells->transform(), {middle.x, middle.y, 1});
   engine::GameObject* caption = SpriteObject("End", "caption_no_moves", cells->transform(), {middle.x, middle.y, -5});
@@ -134,7 +128,7 @@ void BuildGamePlayScene() {
   caption->SetActive(false);
 
   engine::GameObject* bot = engine::GameObject::Create("bot");
-  bot->transform()->set_position({0, kTrayAwayY, 0});
+  bot->transform()->set_position({0, Manager::BOT_OUT_Y, 0});
   SpriteObject("Tray", "tray", bot->transform(), {0, 0, 1});
 
   CreateSettingButton();

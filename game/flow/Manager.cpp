@@ -16,8 +16,6 @@ namespace {
 constexpr int kFrameRate = 60;
 constexpr float kFadeInSeconds = 0.5f;
 constexpr float kSlideSeconds = 0.5f;
-constexpr float kBoardInY = 1.1f;
-constexpr float kTrayInY = -4.04f;
 
 }  // namespace
 
@@ -53,8 +51,8 @@ void Manager::Start() {
 void Manager::EffectIn() {
   auto slideIn = [this] {
     SoundManager::PlaySound("Down", 0.7f);
-    if (board != nullptr) tween::DOMoveY(board, kBoardInY, kSlideSeconds).SetEase(tween::Ease::OutBack);
-    if (bot != nullptr) tween::DOMoveY(bot, kTrayInY, kSlideSeconds).SetEase(tween::Ease::OutBack);
+    if (board != nullptr) tween::DOMoveY(board, BOARD_IN_Y, kSlideSeconds).SetEase(tween::Ease::OutBack);
+    if (bot != nullptr) tween::DOMoveY(bot, BOT_IN_Y, kSlideSeconds).SetEase(tween::Ease::OutBack);
     if (blackOut != nullptr) blackOut->gameObject()->SetActive(false);
   };
   if (blackOut == nullptr) {

@@ -31,6 +31,12 @@ class Manager : public engine::Component {
   static constexpr int JEWEL_COUNT = 6;
   static constexpr int TUTORIAL_STEPS = 4;  // countHelp from which the tutorial is over
   static constexpr float TIMED_GAME_SECONDS = 120;
+  // Where board and tray rest during a game (the board's space is then world space), and where
+  // the end of a game sends them; the scene starts them at the latter.
+  static constexpr float BOARD_IN_Y = 1.1f;
+  static constexpr float BOT_IN_Y = -4.04f;
+  static constexpr float BOARD_OUT_Y = 12.0f;
+  static constexpr float BOT_OUT_Y = -8.0f;
 
   engine::Camera* cameraMain = nullptr;
   std::vector<Block*> blocks;                // offered pieces, in creation order

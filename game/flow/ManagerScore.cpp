@@ -20,8 +20,6 @@ constexpr float kCaptionPulseScale = 2.0f;
 constexpr float kCaptionPulseSeconds = 0.2f;
 constexpr float kGameOverSlideDelaySeconds = 2.5f;
 constexpr float kSlideSeconds = 0.5f;
-constexpr float kBoardOutY = 12.0f;
-constexpr float kTrayOutY = -8.0f;
 constexpr float kReplayDelaySeconds = 1.5f;
 constexpr float kRestartClearSeconds = 1.0f;
 
@@ -100,12 +98,12 @@ void Manager::GameOverFunction() {
 
 void Manager::GameOverSlideOut() {
   SetTxtEnd(false, false);
-  if (board != nullptr) tween::DOMoveY(board, kBoardOutY, kSlideSeconds).SetEase(tween::Ease::InBack);
+  if (board != nullptr) tween::DOMoveY(board, BOARD_OUT_Y, kSlideSeconds).SetEase(tween::Ease::InBack);
   if (bot == nullptr) {
     GameOverShowPanel();
     return;
   }
-  tween::DOMoveY(bot, kTrayOutY, kSlideSeconds)
+  tween::DOMoveY(bot, BOT_OUT_Y, kSlideSeconds)
       .SetEase(tween::Ease::InBack)
       .SetLink(this)
       .OnComplete([this] { GameOverShowPanel(); });

@@ -23,6 +23,7 @@ trap 'rm -rf "$work"' EXIT
 
 cat >"$work/play.sh" <<'PLAY'
 set -euo pipefail
+source tests/app/mouse-drag.sh  # run from the repository's root
 LP_NUM_THREADS=2 "$1" --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
 pid=$!
 window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
@@ -30,15 +31,7 @@ sleep 4
 # The standing line of four goes from tray slot 0 (-2.2, -4.04) to column 7, rows 0-3: its
 # middle at (2.94, -0.89), the finger 2.6 below; 62.5 points a unit, origin at (225, 400).
 from_x=88 from_y=652 to_x=409 to_y=618
-xdotool mousemove --window "$window" $from_x $from_y
-sleep 0.2
-xdotool mousedown 1
-for step in $(seq 1 15); do
-  xdotool mousemove --window "$window" $((from_x + (to_x - from_x) * step / 15)) $((from_y + (to_y - from_y) * step / 15))
-  sleep 0.04
-done
-sleep 0.2
-xdotool mouseup 1
+mouse_drag "$window" $from_x $from_y $to_x $to_y 15 0.04
 sleep 3
 kill -TERM $pid
 wait $pid

@@ -6,6 +6,7 @@ set -euo pipefail
 # The X, D-Bus and GL libraries of a real window keep a few allocations to the end; in
 # sanitizer builds they are not ours to report (the headless runs check our leaks).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/mouse-drag.sh"
 vantor="$1"
 data="$2"
 "$vantor" --data-dir "$data" --window 450x800 --seed 7 &
@@ -21,15 +22,7 @@ window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
 from_x=88 from_y=652 to_x=225 to_y=513
 sleep 3
 for attempt in 1 2 3 4 5 6; do
-  xdotool mousemove --window "$window" "$from_x" "$from_y"
-  sleep 0.2
-  xdotool mousedown 1
-  for step in $(seq 1 12); do
-    xdotool mousemove --window "$window" $((from_x + (to_x - from_x) * step / 12)) $((from_y + (to_y - from_y) * step / 12))
-    sleep 0.05
-  done
-  sleep 0.2
-  xdotool mouseup 1
+  mouse_drag "$window" "$from_x" "$from_y" "$to_x" "$to_y" 12 0.05
   sleep 1
 done
 kill -TERM "$pid"

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <set>
-#include <vector>
 
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
@@ -17,6 +15,7 @@
 #include "platform/backend/raster/DrawListRasterizer.h"
 #include "platform/backend/raster/SoftwareCanvas.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/FrameStep.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Rendering.h"
 #include "scenes/GamePlayScene.h"
@@ -91,18 +90,16 @@ void SimSession::OpenPlayScene() {
 }
 
 void SimSession::StepFrame(float seconds) {
-  std::vector<engine::Touch> touches;
+  engine::FrameInput input;
   if (nextTouch_) {
-    touches.push_back(*nextTouch_);
+    input.AddTouch(*nextTouch_);
   } else if (heldFinger_) {
-    touches.push_back(engine::Touch{0, *heldFinger_, engine::TouchPhase::Stationary});
+    input.AddTouch(engine::Touch{0, *heldFinger_, engine::TouchPhase::Stationary});
   }
-  std::set<engine::KeyCode> keys;
-  if (nextKey_) keys.insert(*nextKey_);
+  if (nextKey_) input.PressKey(*nextKey_);
   nextTouch_.reset();
   nextKey_.reset();
-  world().input().BeginFrame(std::move(touches), std::move(keys));
-  world().Step(seconds);
+  engine::StepFrame(world(), input, seconds);
   ServeScreenshotRequests();
 }
 

@@ -30,11 +30,7 @@ HeadlessApp::~HeadlessApp() {
 }
 
 void HeadlessApp::Step() {
-  world_->input().BeginFrame(std::move(nextTouches_), std::move(nextKeys_), std::move(nextText_));
-  nextTouches_.clear();
-  nextKeys_.clear();
-  nextText_.clear();
-  world_->Step(options_.frameSeconds);
+  engine::StepFrame(*world_, nextInput_, options_.frameSeconds);
   lastFrame_ = engine::BuildDrawList();
   ServeScreenshotRequests();
 }
@@ -45,16 +41,16 @@ void HeadlessApp::Run(float seconds) {
 }
 
 void HeadlessApp::SetTouch(engine::Vector2 screen, engine::TouchPhase phase, int fingerId) {
-  nextTouches_.push_back(engine::Touch{fingerId, screen, phase});
+  nextInput_.AddTouch(engine::Touch{fingerId, screen, phase});
 }
 
 void HeadlessApp::SetTouchAtWorld(engine::Vector3 world, engine::TouchPhase phase, int fingerId) {
   SetTouch(WorldToScreen(world), phase, fingerId);
 }
 
-void HeadlessApp::PressKey(engine::KeyCode key) { nextKeys_.insert(key); }
+void HeadlessApp::PressKey(engine::KeyCode key) { nextInput_.PressKey(key); }
 
-void HeadlessApp::TypeText(const std::string& text) { nextText_ += text; }
+void HeadlessApp::TypeText(const std::string& text) { nextInput_.TypeText(text); }
 
 void HeadlessApp::Tap(engine::Vector2 screen) {
   SetTouch(screen, engine::TouchPhase::Began);

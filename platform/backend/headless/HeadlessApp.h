@@ -9,12 +9,11 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/backend/headless/HeadlessPlatform.h"
 #include "platform/backend/common/TemporaryFolder.h"
+#include "platform/engine/FrameStep.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
 
@@ -79,9 +78,7 @@ class HeadlessApp {
   std::optional<backend::TemporaryFolder> persistentFolder_, cacheFolder_;
   engine::World* world_ = nullptr;
   HeadlessPlatform* platform_ = nullptr;  // owned by the world
-  std::vector<engine::Touch> nextTouches_;
-  std::set<engine::KeyCode> nextKeys_;
-  std::string nextText_;
+  engine::FrameInput nextInput_;
   engine::DrawList lastFrame_;
   std::unique_ptr<raster::SoftwareCanvas> canvas_;
   std::unique_ptr<raster::DrawListRasterizer> rasterizer_;

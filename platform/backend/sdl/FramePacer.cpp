@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include "platform/engine/FrameStep.h"
 
 namespace sdl {
 
@@ -20,7 +20,7 @@ double FramePacer::BeginFrame(int targetFrameRate) {
   double now = Now();
   double elapsed = frameStart_ < 0 ? FrameSeconds(targetFrameRate) : now - frameStart_;
   frameStart_ = now;
-  return std::clamp(elapsed, 0.0, kLongestFrameSeconds);
+  return engine::BoundedFrameSeconds(elapsed);
 }
 
 void FramePacer::EndFrame(int targetFrameRate) {

@@ -11,7 +11,6 @@ namespace sdl {
 class FramePacer {
  public:
   static constexpr int kDefaultFrameRate = 60;
-  static constexpr double kLongestFrameSeconds = 1.0 / 3;
 
   FramePacer();
   // Seconds since the previous call (the first call gives one frame at the target rate).

@@ -108,12 +108,8 @@ bool SdlApp::RunFrame() {
   if (closing_) return false;
   FollowOutputSize();
 
-  std::vector<engine::Touch> touches;
-  if (auto touch = touch_.NextFrame()) touches.push_back(*touch);
-  world_->input().BeginFrame(std::move(touches), std::move(keysDown_), std::move(typedText_));
-  keysDown_.clear();
-  typedText_.clear();
-  world_->Step(static_cast<float>(options_.fixedStep ? FramePacer::FrameSeconds(frameRate) : realSeconds));
+  if (auto touch = touch_.NextFrame()) input_.AddTouch(*touch);
+  engine::StepFrame(*world_, input_, static_cast<float>(options_.fixedStep ? FramePacer::FrameSeconds(frameRate) : realSeconds));
 
   rasterizer_->Render(engine::BuildDrawList());
   std::vector<std::string> screenshots = platform_->TakeScreenshotRequests();
@@ -151,7 +147,7 @@ void SdlApp::HandleEvent(const SDL_Event& event) {
       HandleKey(event.key);
       break;
     case SDL_TEXTINPUT:
-      typedText_ += event.text.text;
+      input_.TypeText(event.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
@@ -209,7 +205,7 @@ void SdlApp::HandleKey(const SDL_KeyboardEvent& event) {
   if (!key) return;
   // Only deleting repeats while the key is held; a held Escape is one back press.
   if (event.repeat && *key != engine::KeyCode::Backspace) return;
-  keysDown_.insert(*key);
+  input_.PressKey(*key);
 }
 
 void SdlApp::SetPaused(bool paused) {

@@ -15,13 +15,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/backend/sdl/FirstTouchTracker.h"
 #include "platform/backend/sdl/FramePacer.h"
 #include "platform/backend/sdl/FrameStats.h"
 #include "platform/backend/sdl/UserFolders.h"
+#include "platform/engine/FrameStep.h"
 #include "platform/engine/World.h"
 
 namespace raster {
@@ -95,8 +95,7 @@ class SdlApp {
   engine::World* world_ = nullptr;
   SdlPlatform* platform_ = nullptr;  // owned by the world
   FirstTouchTracker touch_;
-  std::set<engine::KeyCode> keysDown_;
-  std::string typedText_;
+  engine::FrameInput input_;  // keys and text of the coming frame; the touch is added as it starts
   FramePacer pacer_;
   FrameStats stats_;
   std::optional<TimedCapture> capture_;

@@ -6,6 +6,7 @@
 #include "game/presentation/CCamera.h"
 #include "game/presentation/CaptionWords.h"
 #include "game/presentation/MyResources.h"
+#include "game/presentation/NamedButton.h"
 #include "game/presentation/PoolsSound.h"
 #include "game/presentation/ScreenBackdrop.h"
 #include "platform/engine/Camera.h"
@@ -86,6 +87,9 @@ void CreateSettingButton() {
   button->set_tag("ButtonSetting");
   button->set_layer(kTouchLayer);
   button->AddComponent<engine::BoxCollider2D>()->size = {kSettingButtonSize, kSettingButtonSize};
+  auto* named = button->AddComponent<NamedButton>();
+  named->panel = "GamePlay";
+  named->button = "Setting";
 }
 
 // The words sit in the room the ribbon art leaves between its two badges.

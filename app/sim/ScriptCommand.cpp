@@ -120,6 +120,13 @@ ParsedCommand ParseScriptLine(const std::string& line) {
     if (!expectArguments(2, "tap X Y")) return result;
     command.kind = CommandKind::Tap;
     if (!point(1, command)) return result;
+  } else if (name == "tapui") {
+    if (!expectArguments(1, "tapui PANEL/BUTTON")) return result;
+    const std::size_t slash = words[1].find('/');
+    if (slash == 0 || slash == std::string::npos || slash + 1 == words[1].size())
+      return fail("the button is named PANEL/BUTTON");
+    command.kind = CommandKind::TapUi;
+    command.button = words[1];
   } else if (name == "key") {
     if (!expectArguments(1, "key back|T|X|P")) return result;
     auto key = ParseKey(words[1]);

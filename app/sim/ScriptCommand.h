@@ -19,6 +19,7 @@ enum class CommandKind {
   Touch,
   NoTouch,
   Tap,
+  TapUi,
   Key,
   Pause,
   Resume,
@@ -37,6 +38,7 @@ struct ScriptCommand {
   engine::Vector3 point;                               // touch, tap: world position
   engine::KeyCode key = engine::KeyCode::Escape;       // key
   std::string path;                                    // screenshot
+  std::string button;                                  // tapui: PANEL/BUTTON
 };
 
 struct ParsedCommand {

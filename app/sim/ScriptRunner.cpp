@@ -27,10 +27,23 @@ int RunScript(SimSession& session, std::istream& script, std::ostream& out, std:
       case CommandKind::Touch: session.Touch(command.phase, command.point); break;
       case CommandKind::NoTouch: session.NoTouch(); break;
       case CommandKind::Tap: session.Tap(command.point); break;
+      case CommandKind::TapUi:
+        if (!session.TapButton(command.button)) {
+          errors << "vantor-sim: line " << number << ": no button " << command.button
+                 << " is shown and interactable now\n";
+          return 2;
+        }
+        break;
       case CommandKind::Key: session.Key(command.key); break;
       case CommandKind::Pause: session.SetPaused(true); break;
       case CommandKind::Resume: session.SetPaused(false); break;
-      case CommandKind::Replay: session.Replay(); break;
+      case CommandKind::Replay:
+        if (!session.Replay()) {
+          errors << "vantor-sim: line " << number << ": replay needs the game-over panel's " << kReplayButton
+                 << " button shown and interactable\n";
+          return 2;
+        }
+        break;
       case CommandKind::State: out << reporter.Report(session).dump() << "\n" << std::flush; break;
       case CommandKind::Prefs:
         out << Utilities::DumpPrefsJson(Utilities::PlayerPrefs::Entries()) << "\n" << std::flush;

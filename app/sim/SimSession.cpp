@@ -10,6 +10,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MusicManager.h"
+#include "game/presentation/NamedButton.h"
 #include "game/presentation/PoolsSound.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/backend/raster/DrawListRasterizer.h"
@@ -35,6 +36,10 @@ constexpr float kRestTolerance = 1e-3f;
 // Frames of finger movement from the tray to the target cell: a quick, smooth swipe.
 constexpr int kDragMoveFrames = 6;
 constexpr int kTutorialFinished = 4;
+// A button answers on the frame of the release; one that has not within a second ignored it.
+constexpr int kMaxAnswerFrames = 60;
+// The game-over panel comes a few seconds after the end of a game.
+constexpr int kMaxPanelFrames = 600;
 
 // Where a finger touches the piece: the middle of its collider, which the touch ray meets.
 engine::Vector3 PressPoint(Block* piece) {
@@ -115,7 +120,10 @@ void SimSession::Touch(engine::TouchPhase phase, engine::Vector3 worldPoint) {
     StepFrame();
     return;
   }
-  const engine::Vector2 screen = camera->WorldToScreenPoint(worldPoint).xy();
+  TouchScreen(phase, camera->WorldToScreenPoint(worldPoint).xy());
+}
+
+void SimSession::TouchScreen(engine::TouchPhase phase, engine::Vector2 screen) {
   nextTouch_ = engine::Touch{0, screen, phase};
   const bool lifted = phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
   heldFinger_ = lifted ? std::nullopt : std::optional<engine::Vector2>(screen);
@@ -130,6 +138,20 @@ void SimSession::NoTouch() {
 void SimSession::Tap(engine::Vector3 worldPoint) {
   Touch(engine::TouchPhase::Began, worldPoint);
   Touch(engine::TouchPhase::Ended, worldPoint);
+}
+
+bool SimSession::TapButton(const std::string& name) {
+  NamedButton* found = FindReachableButton(name);
+  if (found == nullptr) return false;
+  engine::Ref<NamedButton> button(found);
+  const int handledBefore = button->handledCount();
+  const engine::Vector2 centre = *button->ScreenCentre();
+  TouchScreen(engine::TouchPhase::Began, centre);
+  TouchScreen(engine::TouchPhase::Ended, centre);
+  for (int i = 0; i < kMaxAnswerFrames && button && button->handledCount() == handledBefore; ++i) StepFrame();
+  if (button && button->handledCount() == handledBefore)
+    std::cerr << "vantor-sim: " << name << " did not answer the tap\n";
+  return true;
 }
 
 void SimSession::Key(engine::KeyCode key) {
@@ -168,13 +190,17 @@ DragOutcome SimSession::Drag(int slot, int row, int column) {
 
 void SimSession::SetPaused(bool paused) { app_->SetApplicationPaused(paused); }
 
-void SimSession::Replay() {
-  auto& button = FlowSeams::Current().gameOver.ReSetButton;
-  if (button.IsFilled()) {
-    button();
-  } else if (Manager::instance != nullptr) {
+bool SimSession::Replay() {
+  // A scene without the panel replays as the panel's button would.
+  if (!FlowSeams::Current().gameOver.SetActive.IsFilled()) {
+    if (Manager::instance == nullptr) return false;
     Manager::instance->RePlayButton();
+    return true;
   }
+  // The panel opens once the board has slid away after the end of the game.
+  for (int i = 0; i < kMaxPanelFrames && Data::isGameOver && FindReachableButton(kReplayButton) == nullptr; ++i)
+    StepFrame();
+  return TapButton(kReplayButton);
 }
 
 bool SimSession::Screenshot(const std::string& path) {

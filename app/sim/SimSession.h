@@ -25,6 +25,7 @@ class DrawListRasterizer;
 namespace sim {
 
 inline constexpr float FRAME_SECONDS = 1.0f / 60;
+inline constexpr const char* kReplayButton = "GameOver/Replay";
 
 struct DragOutcome {
   bool picked = false;  // the press lifted the piece of that slot
@@ -47,18 +48,24 @@ class SimSession {
   // Whole frames until `seconds` have passed.
   void Wait(float seconds, float frameSeconds = FRAME_SECONDS);
 
-  // One frame with a touch in that phase at a world point.
+  // One frame with a touch in that phase at a world point, or at a screen point in pixels.
   void Touch(engine::TouchPhase phase, engine::Vector3 worldPoint);
+  void TouchScreen(engine::TouchPhase phase, engine::Vector2 screenPoint);
   // One frame with no touch: the finger is gone without an ended phase.
   void NoTouch();
   void Tap(engine::Vector3 worldPoint);
+  // Taps the named button (PANEL/BUTTON) at its centre through the touch path, then runs
+  // frames until it answered (a second at most). False, with nothing done, when no button of
+  // that name is shown and interactable now.
+  bool TapButton(const std::string& name);
   void Key(engine::KeyCode key);
   // Waits for the piece in the slot to come to rest, presses it, moves until its anchor is
   // over (row, column), releases.
   DragOutcome Drag(int slot, int row, int column);
   void SetPaused(bool paused);
-  // The game-over panel's replay button.
-  void Replay();
+  // Taps the game-over panel's replay button, first waiting for the panel while a finished
+  // game is on its way to it. False when the button does not come.
+  bool Replay();
   bool Screenshot(const std::string& path);
 
   // The offered piece in a tray slot, or nullptr.

@@ -10,6 +10,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MusicManager.h"
+#include "game/presentation/NamedButton.h"
 
 namespace sim {
 
@@ -82,6 +83,18 @@ Json Music() {
   return Json{{"bg", bg}, {"save", save}};
 }
 
+Json Buttons() {
+  Json names = Json::array();
+  for (const NamedButton* button : ReachableButtons()) names.push_back(button->name());
+  return names;
+}
+
+Json Panels() {
+  Json names = Json::array();
+  for (const std::string& name : ShownPanels()) names.push_back(name);
+  return names;
+}
+
 Json TimeLeft() {
   auto& countTimeLeft = FlowSeams::Current().timeCount.countTimeLeft;
   if (Data::idTypeGame != 9 || !countTimeLeft.IsFilled()) return nullptr;
@@ -127,7 +140,8 @@ engine::Json StateReporter::Report(SimSession& session) {
       {"timeLeft", TimeLeft()},
       {"sounds", sounds},
       {"music", Music()},
-      {"panels", Json::array()},
+      {"panels", Panels()},
+      {"buttons", Buttons()},
   };
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -45,6 +46,32 @@ class Seam<R(Args...)> {
   std::function<R(Args...)> operation_;
   engine::Ref<engine::Object> owner_;
   bool hasOwner_ = false;
+};
+
+// A slot that a complete game always fills: called empty, it does nothing like any slot, and a
+// debug build also says so once, because a scene or service that forgot to fill it is a bug
+// that would otherwise pass silently.
+template <class Signature>
+class RequiredSeam;
+
+template <class R, class... Args>
+class RequiredSeam<R(Args...)> : public Seam<R(Args...)> {
+ public:
+  explicit RequiredSeam(const char* name) : name_(name) {}
+
+  R operator()(Args... args) const {
+#ifndef NDEBUG
+    if (!this->IsFilled() && !warned_) {
+      warned_ = true;
+      engine::Debug::LogWarning(std::string(name_) + " was called with nothing behind it");
+    }
+#endif
+    return Seam<R(Args...)>::operator()(std::forward<Args>(args)...);
+  }
+
+ private:
+  const char* name_;
+  mutable bool warned_ = false;
 };
 
 struct BoardSeams {

@@ -7,6 +7,7 @@
 #include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
+#include "game/presentation/NamedButton.h"
 #include "game/presentation/SoundManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics2D.h"
@@ -96,6 +97,7 @@ void Manager::OnTouchBegan(engine::Vector2 touchPoint) {
 void Manager::PulseSettingButton(engine::Transform* button) {
   // A pulse still running means the tap before this one is being answered.
   if (button->localScale().y != 1.0f) return;
+  if (auto* named = button->gameObject()->GetComponent<NamedButton>()) named->MarkHandled();
   SoundManager::PlaySound("btn", 0.6f);
   tween::DOScale(button, kPulseScale, kPulseSeconds).SetLoops(2, tween::LoopType::Yoyo);
   FlowSeams::Current().gamePlayUI.SettingClick();

@@ -49,6 +49,28 @@ Affine2D QuadOf(const Frame& frame) {
   return frame.toScreen * Affine2D{r.width, 0, 0, r.height, r.x + r.width / 2, r.y + r.height / 2};
 }
 
+void CollectTouchTargets(const Transform* node, std::vector<Graphic*>& out) {
+  const GameObject* object = node->gameObject();
+  if (!object->activeSelf() || object->isDestroyPending()) return;
+  for (auto& component : object->components())
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->enabled() && graphic->raycastTarget)
+      out.push_back(graphic);
+  for (const Transform* child : node->children()) CollectTouchTargets(child, out);
+}
+
+GameObject* TopmostAt(Vector2 screen) {
+  std::vector<Graphic*> graphics;
+  for (Canvas* canvas : CurrentRegistry().canvases.items())
+    if (canvas->gameObject()->activeInHierarchy()) CollectTouchTargets(canvas->transform(), graphics);
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    RectTransform* rt = (*it)->rectTransform();
+    if (!rt) continue;
+    Frame frame = FrameOf(rt);
+    if (frame.rect.Contains(frame.toScreen.Inverse().Apply(screen))) return (*it)->gameObject();
+  }
+  return nullptr;
+}
+
 // Routes the first touch to buttons and text inputs.
 class UiInput {
  public:
@@ -60,14 +82,14 @@ class UiInput {
     if (Input::touchCount() == 0) return;
     Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began) {
-      GameObject* hit = TopmostAt(touch.position);
+      GameObject* hit = RaycastUI(touch.position);
       pressed_ = hit ? FindUp<Button>(hit) : nullptr;
       InputField* field = hit ? FindUp<InputField>(hit) : nullptr;
       if (focused_ && focused_.get() != field) focused_->isFocused = false;
       focused_ = field;
       if (field) field->isFocused = true;
     } else if (touch.phase == TouchPhase::Ended) {
-      GameObject* hit = TopmostAt(touch.position);
+      GameObject* hit = RaycastUI(touch.position);
       Button* released = hit ? FindUp<Button>(hit) : nullptr;
       if (pressed_ && pressed_.get() == released) released->Click();
       pressed_ = nullptr;
@@ -84,33 +106,13 @@ class UiInput {
     return nullptr;
   }
 
-  static void Collect(const Transform* node, std::vector<Graphic*>& out) {
-    const GameObject* object = node->gameObject();
-    if (!object->activeSelf() || object->isDestroyPending()) return;
-    for (auto& component : object->components())
-      if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->enabled() && graphic->raycastTarget)
-        out.push_back(graphic);
-    for (const Transform* child : node->children()) Collect(child, out);
-  }
-
-  static GameObject* TopmostAt(Vector2 screen) {
-    std::vector<Graphic*> graphics;
-    for (Canvas* canvas : CurrentRegistry().canvases.items())
-      if (canvas->gameObject()->activeInHierarchy()) Collect(canvas->transform(), graphics);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-      RectTransform* rt = (*it)->rectTransform();
-      if (!rt) continue;
-      Frame frame = FrameOf(rt);
-      if (frame.rect.Contains(frame.toScreen.Inverse().Apply(screen))) return (*it)->gameObject();
-    }
-    return nullptr;
-  }
-
   Ref<Button> pressed_;
   Ref<InputField> focused_;
 };
 
 }  // namespace
+
+GameObject* RaycastUI(Vector2 screenPoint) { return TopmostAt(screenPoint); }
 
 float Canvas::scaleFactor() const {
   float widthScale = static_cast<float>(Screen::width()) / referenceResolution.x;

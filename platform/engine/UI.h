@@ -75,6 +75,10 @@ class Button : public Component {
   void Click();
 };
 
+// The topmost active widget that takes touches (raycastTarget) at a screen point, or nullptr:
+// what a touch beginning there would land on.
+GameObject* RaycastUI(Vector2 screenPoint);
+
 class InputField : public Component {
  public:
   Text* textComponent = nullptr;

@@ -195,6 +195,9 @@ TEST_F(SimBinaryTest, ABadLineStopsTheRunWithItsLineNumber) {
       {"wait 100000\n", 1},
       {"tap 1e39 0\n", 1},
       {"touch began 0 -1e300\n", 1},
+      {"tapui Setting\n", 1},
+      {"wait 3.5\ntapui GamePlay/Nothing\n", 2},
+      {"wait 3.5\ntapui GameOver/Replay\n", 2},
   };
   for (const Case& c : cases) {
     SimRun run = Run(kClassicGame, c.script);
@@ -202,6 +205,19 @@ TEST_F(SimBinaryTest, ABadLineStopsTheRunWithItsLineNumber) {
     EXPECT_NE(run.err.find("line " + std::to_string(c.badLine) + ":"), std::string::npos) << c.script << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+}
+
+TEST_F(SimBinaryTest, TapuiPressesTheNamedButtonThroughTheTouchPath) {
+  SimRun run = Run(kClassicGame, std::string(kUntilTrayRests) + "state\ntapui GamePlay/Setting\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<json> states = run.Lines();
+  ASSERT_EQ(states.size(), 2u);
+  const json& buttons = states[0]["buttons"];
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "GamePlay/Setting"), buttons.end()) << buttons;
+  // The play screen's button answers the press with its click.
+  const json& sounds = states[1]["sounds"];
+  ASSERT_EQ(sounds.size(), 1u) << sounds;
+  EXPECT_EQ(sounds[0]["name"], "btn");
 }
 
 TEST_F(SimBinaryTest, ABadCommandLineIsRefusedWithOneLine) {

@@ -1,8 +1,11 @@
 # The third-party libraries, found once for the whole tree. scripts/setup.sh installs them.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(fmt REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle hogweed)
 find_package(CURL REQUIRED)
 find_package(SDL2 2.26 REQUIRED CONFIG)
 # Debian's SDL2_image version file is broken: any version request fails, so ask for none.

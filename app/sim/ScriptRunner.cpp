@@ -44,7 +44,7 @@ int RunScript(SimSession& session, std::istream& script, std::ostream& out, std:
           return 2;
         }
         break;
-      case CommandKind::State: out << reporter.Report(session).dump() << "\n" << std::flush; break;
+      case CommandKind::State: out << reporter.Report(session.world(), session.platform().playedSounds()).dump() << "\n" << std::flush; break;
       case CommandKind::Prefs:
         out << Utilities::DumpPrefsJson(Utilities::PlayerPrefs::Entries()) << "\n" << std::flush;
         break;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/sim/SimSession.h"
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
 #include "game/flow/Block.h"
@@ -103,18 +102,17 @@ Json TimeLeft() {
 
 }  // namespace
 
-engine::Json StateReporter::Report(SimSession& session) {
+engine::Json StateReporter::Report(engine::World& world, const std::vector<engine::PlayedSound>& played) {
   Manager* manager = Manager::instance;
   Json sounds = Json::array();
-  const auto& played = session.platform().playedSounds();
   for (; soundsReported_ < played.size(); ++soundsReported_) {
-    const headless::PlayedSound& sound = played[soundsReported_];
+    const engine::PlayedSound& sound = played[soundsReported_];
     if (sound.loop) continue;  // the music, reported apart
     sounds.push_back(Json{{"name", sound.name}, {"volume", Rounded(sound.volume)}, {"t", Rounded(sound.time)}});
   }
   return Json{
-      {"time", Rounded(session.world().time().unscaledTime)},
-      {"scene", session.world().activeScene()},
+      {"time", Rounded(world.time().unscaledTime)},
+      {"scene", world.activeScene()},
       {"variant", Data::idTypeGame},
       {"board", BoardRows([](const Cell& cell) { return Digit(cell.status); })},
       {"jewels", BoardRows([](const Cell& cell) { return cell.status != 0 ? Digit(cell.IdSprite) : '.'; })},

@@ -6,19 +6,21 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "platform/engine/Audio.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/World.h"
 
 namespace sim {
-
-class SimSession;
 
 // Seconds and volumes to a thousandth, so reports read cleanly and compare exactly.
 double Rounded(double value);
 
 class StateReporter {
  public:
-  engine::Json Report(SimSession& session);
+  // `played`: every sound the platform started so far, in order; the report lists the new ones.
+  engine::Json Report(engine::World& world, const std::vector<engine::PlayedSound>& played);
 
  private:
   std::size_t soundsReported_ = 0;

@@ -8,6 +8,15 @@
 
 namespace engine {
 
+// A sound a platform started, as backends that keep a record of what they played report it.
+struct PlayedSound {
+  int voice = 0;
+  std::string name;
+  float volume = 1;
+  bool loop = false;
+  double time = 0;  // the world's unscaled time when it started
+};
+
 struct AudioClip {
   std::string name;
   std::string path;    // file in the data folder

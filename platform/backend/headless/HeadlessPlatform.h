@@ -16,13 +16,7 @@
 
 namespace headless {
 
-struct PlayedSound {
-  int voice = 0;
-  std::string name;
-  float volume = 1;
-  bool loop = false;
-  double time = 0;  // the world's unscaled time when it started
-};
+using PlayedSound = engine::PlayedSound;
 
 struct LogLine {
   engine::LogLevel level = engine::LogLevel::Info;

@@ -55,4 +55,14 @@ void BM_SerializeDeserialize(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeDeserialize)->Unit(benchmark::kMicrosecond);
 
+// A damaged or hostile file of 10 MB must still load in well under a second.
+void BM_DeserializeTenMegabytes(benchmark::State& state) {
+  std::string text = "small : 1 : System.Int32 ; huge : " + std::string(10 * 1024 * 1024, 'x') + " : System.String";
+  for (auto _ : state) {
+    Utilities::PrefsTable back = Utilities::Deserialize(text);
+    benchmark::DoNotOptimize(back);
+  }
+}
+BENCHMARK(BM_DeserializeTenMegabytes)->Unit(benchmark::kMillisecond);
+
 }  // namespace

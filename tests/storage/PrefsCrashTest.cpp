@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -47,8 +46,9 @@ TEST_F(PrefsTest, KillDuringFlushLeavesOldOrNewContent) {
   std::mt19937 random(99);
   int lastCounter = 0;
   int round = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-  for (; (round < 40 || lastCounter < 40) && std::chrono::steady_clock::now() < deadline; ++round) {
+  // Bounded by rounds, not by the clock: a loaded machine only makes the test slower.
+  constexpr int MAX_ROUNDS = 2000;
+  for (; (round < 40 || lastCounter < 40) && round < MAX_ROUNDS; ++round) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

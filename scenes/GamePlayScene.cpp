@@ -39,6 +39,15 @@ constexpr engine::Vector3 kControllerPosition{-2.75f, 20, 0};
 
 constexpr engine::Vector3 kSettingButtonPosition{2.85f, 5.55f, -1};
 constexpr float kSettingButtonSize = 1.1f;
+// The tutorial hand's fingertip lies this far from the hand's own point, which travels the
+// tutorial's paths: there a finger releases the step's piece on its anchor cell, since a dragged
+// piece floats 2.6 above the finger. The art hangs below and right of the tip, off the board's
+// target cells, and is drawn at 80 % of its size next to 0.84-unit cells.
+constexpr engine::Vector3 kHandFingertip{0.65f, -0.1f, 0};
+constexpr float kHandArtScale = 0.8f;
+// The fingertip in the art, from the art's middle, in units at scale 1.
+constexpr engine::Vector3 kHandArtFingertip{-0.40f, 0.73f, 0};
+
 // Drawn at half its art size, so that its pulse to twice the size stays on the screen.
 constexpr engine::Vector2 kCaptionSize{3.6f, 0.96f};
 
@@ -106,6 +115,19 @@ void AddCaptionWords(engine::GameObject* caption, const std::vector<const engine
   for (size_t k = 0; k < ribbons.size() && k < 3; ++k) words->wordsByRibbon.push_back({ribbons[k], texts[k]});
 }
 
+// Hidden and at scale 0 until the tutorial shows it; its sequence first scales it in.
+engine::Transform* CreateGuideHand() {
+  engine::GameObject* hand = engine::GameObject::Create("GuidHand");
+  hand->transform()->set_localScale({0, 0, 0});
+  engine::GameObject* tip = engine::GameObject::Create("Fingertip", hand->transform());
+  tip->transform()->set_localPosition(kHandFingertip);
+  const engine::Vector3 art = kHandFingertip - kHandArtFingertip * kHandArtScale;
+  engine::GameObject* picture = SpriteObject("Art", "guide_hand", hand->transform(), art);
+  picture->transform()->set_localScale({kHandArtScale, kHandArtScale, 1});
+  hand->SetActive(false);
+  return hand->transform();
+}
+
 void BuildGamePlayScene() {
   if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
   engine::Camera* camera = CreateCamera();
@@ -147,6 +169,7 @@ void BuildGamePlayScene() {
   manager->layerMask = 1 << kTouchLayer;
   manager->board = board->transform();
   manager->bot = bot->transform();
+  manager->guid_hand = CreateGuideHand();
 }
 
 }  // namespace

@@ -100,6 +100,21 @@ Json TimeLeft() {
   return Rounded(countTimeLeft());
 }
 
+// The tutorial hand's point (the one its paths are given for) and its fingertip, where a finger
+// following it would be; null when the scene has no hand.
+Json Hand() {
+  engine::Transform* hand = Manager::instance != nullptr ? Manager::instance->guid_hand : nullptr;
+  if (hand == nullptr) return nullptr;
+  const engine::Vector3 at = hand->position();
+  engine::Vector3 tipAt = at;
+  for (engine::Transform* child : hand->children())
+    if (child->gameObject()->name() == "Fingertip") tipAt = child->position();
+  return Json{{"visible", hand->gameObject()->activeInHierarchy()},
+              {"x", Rounded(at.x)},
+              {"y", Rounded(at.y)},
+              {"fingertip", Json::array({Rounded(tipAt.x), Rounded(tipAt.y)})}};
+}
+
 }  // namespace
 
 engine::Json StateReporter::Report(engine::World& world, const std::vector<engine::PlayedSound>& played) {
@@ -140,6 +155,7 @@ engine::Json StateReporter::Report(engine::World& world, const std::vector<engin
       {"music", Music()},
       {"panels", Panels()},
       {"buttons", Buttons()},
+      {"hand", Hand()},
   };
 }
 

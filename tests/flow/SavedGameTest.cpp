@@ -199,6 +199,8 @@ TEST_F(PlayScene, APauseBeforeTheGameIsOnTheBoardKeepsTheStoredGame) {
 }
 
 TEST_F(PlayScene, WithoutItsStepsTheTutorialGivesWayToAnOrdinaryGameAndStaysDue) {
+  const backend::TemporaryFolder dataWithoutSteps("vantor-no-steps");
+  dataPath = dataWithoutSteps.path();
   Boot(8, /*store=*/{});  // a first start: the tutorial counter is 0
   EXPECT_EQ(Data::countHelp, 4);
   ASSERT_EQ(manager().blocks.size(), 3u);

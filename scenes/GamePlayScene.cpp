@@ -17,6 +17,7 @@
 #include "platform/engine/World.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/PieceTemplates.h"
+#include "scenes/TipPanel.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ void BuildGamePlayScene() {
   manager->board = board->transform();
   manager->bot = bot->transform();
   manager->guid_hand = CreateGuideHand();
+  CreateTipPanel();
 }
 
 }  // namespace

@@ -240,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Input, BackKey,
                                            BackKeyCase{4, "leaderBoard.SetActiveNoti 0"},
                                            BackKeyCase{5, "leaderBoard.SetActiveRename 0"}, BackKeyCase{6, ""},
                                            BackKeyCase{8, ""}, BackKeyCase{9, ""},
-                                           BackKeyCase{10, "highScore.SetActive 0 0"},
-                                           BackKeyCase{11, "tipController.SetActive 0"}));
+                                           BackKeyCase{10, "highScore.SetActive 0 0"}));
+// Code 11, the tip panel, is part of the scene: its back key is a case of the tip's own tests.
 
 TEST_F(PlayScene, DeveloperKeysActOnlyInFramesWithATouch) {
   backend::TemporaryFolder data("vantor-flow-data");
@@ -255,7 +255,8 @@ TEST_F(PlayScene, DeveloperKeysActOnlyInFramesWithATouch) {
   app().SetTouchAtWorld({0, 0, 0}, engine::TouchPhase::Began);
   for (engine::KeyCode key : {engine::KeyCode::X, engine::KeyCode::P, engine::KeyCode::T}) app().PressKey(key);
   app().Step();
-  EXPECT_EQ(panelCalls, (std::vector<std::string>{"gameOver.SetActive 1 1", "tipController.SetActive 1"}));
+  EXPECT_EQ(panelCalls, (std::vector<std::string>{"gameOver.SetActive 1 1"}));
+  EXPECT_EQ(Data::idPopup, 11) << "P opens the tip panel";
   std::ifstream file(data.path() + "/help_start_3.json");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::optional<GameData> written = GameData::Parse(text);

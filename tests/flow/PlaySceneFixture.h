@@ -53,8 +53,8 @@ class PlayScene : public ::testing::Test {
     if (store) store();
     Utilities::PlayerPrefs::Flush();
     Data::InitStatic();
-    RecordPanels();
     app_->world().LoadScene("GamePlay");
+    RecordPanels();
     app_->Run(run);
   }
 
@@ -130,29 +130,32 @@ class PlayScene : public ::testing::Test {
   std::string dataPath;
 
  private:
+  // A seam that a panel of the scene has filled is left to that panel.
+  template <class Slot, class Operation>
+  static void RecordIfAbsent(Slot& slot, Operation operation) {
+    if (!slot.IsFilled()) slot.Fill(std::move(operation));
+  }
+
   void RecordPanels() {
     FlowSeams& seams = FlowSeams::Current();
     auto log = [this](std::string line) { panelCalls.push_back(std::move(line)); };
-    seams.gameOver.SetActive.Fill([log](bool isActive, bool isHigh) {
+    RecordIfAbsent(seams.gameOver.SetActive, [log](bool isActive, bool isHigh) {
       log("gameOver.SetActive " + std::to_string(isActive) + " " + std::to_string(isHigh));
     });
-    seams.gameOver.SetScore.Fill([log](int score) { log("gameOver.SetScore " + std::to_string(score)); });
-    seams.gameOver.SetBest.Fill([log](int best) { log("gameOver.SetBest " + std::to_string(best)); });
-    seams.gameOver.ResetScore.Fill([log] { log("gameOver.ResetScore"); });
-    seams.gameOver.ReSetButton.Fill([log] { log("gameOver.ReSetButton"); });
-    seams.gamePlayUI.SettingClick.Fill([log] { log("gamePlayUI.SettingClick"); });
-    seams.setting.ResumeButton.Fill([log] { log("setting.ResumeButton"); });
-    seams.highScore.SetActive.Fill([log](bool isActive, int score) {
+    RecordIfAbsent(seams.gameOver.SetScore, [log](int score) { log("gameOver.SetScore " + std::to_string(score)); });
+    RecordIfAbsent(seams.gameOver.SetBest, [log](int best) { log("gameOver.SetBest " + std::to_string(best)); });
+    RecordIfAbsent(seams.gameOver.ResetScore, [log] { log("gameOver.ResetScore"); });
+    RecordIfAbsent(seams.gameOver.ReSetButton, [log] { log("gameOver.ReSetButton"); });
+    RecordIfAbsent(seams.gamePlayUI.SettingClick, [log] { log("gamePlayUI.SettingClick"); });
+    RecordIfAbsent(seams.setting.ResumeButton, [log] { log("setting.ResumeButton"); });
+    RecordIfAbsent(seams.highScore.SetActive, [log](bool isActive, int score) {
       log("highScore.SetActive " + std::to_string(isActive) + " " + std::to_string(score));
     });
-    seams.tipController.SetActive.Fill(
-        [log](bool isActive) { log("tipController.SetActive " + std::to_string(isActive)); });
-    seams.leaderBoard.Hide.Fill([log] { log("leaderBoard.Hide"); });
-    seams.leaderBoard.SetActiveNoti.Fill(
-        [log](bool isActive) { log("leaderBoard.SetActiveNoti " + std::to_string(isActive)); });
-    seams.leaderBoard.SetActiveRename.Fill(
-        [log](bool isActive) { log("leaderBoard.SetActiveRename " + std::to_string(isActive)); });
-    seams.timeCount.PauseTime.Fill([log](bool isPause) { log("timeCount.PauseTime " + std::to_string(isPause)); });
+    RecordIfAbsent(seams.tipController.SetActive, [log](bool isActive) { log("tipController.SetActive " + std::to_string(isActive)); });
+    RecordIfAbsent(seams.leaderBoard.Hide, [log] { log("leaderBoard.Hide"); });
+    RecordIfAbsent(seams.leaderBoard.SetActiveNoti, [log](bool isActive) { log("leaderBoard.SetActiveNoti " + std::to_string(isActive)); });
+    RecordIfAbsent(seams.leaderBoard.SetActiveRename, [log](bool isActive) { log("leaderBoard.SetActiveRename " + std::to_string(isActive)); });
+    RecordIfAbsent(seams.timeCount.PauseTime, [log](bool isPause) { log("timeCount.PauseTime " + std::to_string(isPause)); });
   }
 
   backend::TemporaryFolder persistent_{"vantor-flow"};

@@ -11,6 +11,7 @@ PACKAGES=(
   openssl python3
   xvfb xauth xdotool
   fonts-lato fonts-open-sans fonts-dejavu-core
+  libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server wrk
 )
 
 missing=()

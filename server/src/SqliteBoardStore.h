@@ -1,0 +1,46 @@
+#pragma once
+// The embedded store: one SQLite file in WAL mode. Writes go through a single connection, one
+// at a time, and are synced before they are acknowledged; reads use a small pool of their own
+// connections, so they proceed while a write is in flight. Every statement is prepared with
+// bound parameters.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/src/BoardStore.h"
+
+namespace leaderboard {
+
+class SqliteConnection;
+
+class SqliteBoardStore : public BoardStore {
+ public:
+  // Synced: a write is on disk before it is acknowledged. Bulk: for loading test data only.
+  enum class Durability { Synced, Bulk };
+
+  // Creates the file and its tables when missing; throws StoreUnavailable when it cannot.
+  explicit SqliteBoardStore(const std::string& path, Durability durability = Durability::Synced);
+  ~SqliteBoardStore() override;
+
+  void AddPlayer(const Player& player, const std::string& tokenHash) override;
+  std::optional<Player> PlayerForToken(const std::string& tokenHash) override;
+  void Rename(const Player& renamed, const std::string& tokenHash) override;
+  void Record(const std::string& board, const Player& player, std::int64_t score) override;
+  Standing Submit(const StandingQuery& query, std::int64_t score) override;
+  Standing Read(const StandingQuery& query) override;
+  std::vector<RankedEntry> Leaders(const std::string& board, int count) override;
+
+ private:
+  class ReaderLease;
+  ReaderLease LeaseReader();
+
+  std::string path_;
+  std::mutex writerMutex_;
+  std::unique_ptr<SqliteConnection> writer_;
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+};
+
+}  // namespace leaderboard

@@ -1,0 +1,203 @@
+// The server under abuse and under a crash: malformed requests by the thousand change nothing
+// and draw no 5xx; a SIGKILL in the middle of a load loses no acknowledged score.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "tests/server/ServerProcess.h"
+
+namespace servertest {
+namespace {
+
+using nlohmann::json;
+
+class RobustnessTest : public ::testing::TestWithParam<std::string> {};
+
+// What the boards show to one player, and the global page: must not move under bad requests.
+std::string Snapshot(Api& api, const std::string& token) {
+  std::string snapshot;
+  for (int variant = 8; variant <= 11; ++variant)
+    snapshot += api.Get("/v1/boards/" + std::to_string(variant) + "?leaders=100&around=10", token).text;
+  return snapshot + api.Get("/v1/global/blockvantor-best").text;
+}
+
+// Sends raw bytes on a fresh connection and returns whatever comes back before it closes.
+std::string RawExchange(int port, const std::string& bytes) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  std::string reply;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    char buffer[4096];
+    ssize_t count;
+    while ((count = recv(fd, buffer, sizeof(buffer), 0)) > 0) reply.append(buffer, static_cast<size_t>(count));
+  }
+  close(fd);
+  return reply;
+}
+
+// Bodies that are never a valid submission (to any board), rename or registration.
+std::string MalformedBody(std::mt19937& random) {
+  static const std::vector<std::string> templates = {
+      R"({"score":-5})",
+      R"({"score":1e400})",
+      R"({"score":123456789012345678901234567890})",
+      R"({"score":"100"})",
+      R"({"score":true})",
+      R"({"score":null})",
+      R"({"score":[1]})",
+      R"({"score":{"n":1}})",
+      R"({"score":9007199254740993})",
+      R"({"score":1.5})",
+      R"({"score":-1,"leaders":-1})",
+      R"({"score":1.0,"around":"2"})",
+      R"({"name":"\u0000\u0000\u0000"})",
+      R"({"name":"ab"})",
+      "{\"name\":\"\xff\xfe\xfd\xfc\"}",
+      "{\"name\":\"\xc0\xaf\xc0\xaf\xc0\xaf\"}",
+      "{\"name\":\"\xed\xa0\x80\xed\xa0\x80x\"}",
+      R"({"name":"\ud800\ud800\ud800"})",
+      R"({"name":"abc\u0007def"})",
+      R"({"name":"abc\u2028def"})",
+      R"({"name":12345})",
+      R"({"name":["abc"]})",
+      R"({})",
+      R"([])",
+      R"("score")",
+      R"(null)",
+      R"({"score":)",
+      R"({"score":1,)",
+      "",
+  };
+  std::uniform_int_distribution<int> pick(0, 5);
+  switch (pick(random)) {
+    case 0: {  // random bytes
+      std::string bytes(std::uniform_int_distribution<size_t>(0, 300)(random), '\0');
+      for (char& c : bytes) c = static_cast<char>(random());
+      return bytes;
+    }
+    case 1: return "{\"name\":\"" + std::string(std::uniform_int_distribution<size_t>(17, 3000)(random), 'n') + "\"}";
+    case 2: return std::string(std::uniform_int_distribution<size_t>(1, 1900)(random), '[');
+    case 3: return std::string(4097 + random() % 3000, ' ') + R"({"score":1})";
+    default: return templates[random() % templates.size()];
+  }
+}
+
+TEST_P(RobustnessTest, ThousandsOfMalformedRequestsDrawNo5xxAndChangeNoBoard) {
+  StoreUnderTest store(GetParam());
+  LeaderboardServer server(store.location(), NoRateLimits());
+  Api api(server);
+  std::string token = api.Register("Keeper");
+  for (int variant = 8; variant <= 11; ++variant) ASSERT_EQ(api.Submit(token, variant, 100 + variant).status, 200);
+  ASSERT_EQ(api.Post("/v1/global/blockvantor-best/scores", R"({"score":77})", token).status, 200);
+  const std::string before = Snapshot(api, token);
+
+  std::mt19937 random(20261224);
+  const std::vector<std::string> paths = {
+      "/v1/players", "/v1/player/name", "/v1/boards/8/scores", "/v1/boards/11/scores",
+      "/v1/global/blockvantor-best/scores", "/v1/boards/99999999999999999999/scores", "/v1/boards/-8/scores",
+      "/v1/boards/%38/scores", "/v1/global/../../etc/passwd", "/v1/global/%00/scores", "/v1//boards/8",
+  };
+  const std::vector<std::string> tokens = {"", token, std::string(64, 'f'), token.substr(0, 63), "x\r\ny: z",
+                                           std::string(5000, 'a'), "\xff\xfe"};
+  int answered = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string& path = paths[random() % paths.size()];
+    const std::string& bearer = tokens[random() % tokens.size()];
+    bool read = random() % 5 == 0;  // a read with the real token may well succeed
+    Answer answer = read ? api.Get(path, bearer) : api.Post(path, MalformedBody(random), bearer);
+    if (answer.status == 0) continue;  // the client itself refused to send it (a header with CR LF)
+    ++answered;
+    if (!read) {
+      ASSERT_GE(answer.status, 400) << path << " " << answer.text;
+    }
+    ASSERT_LT(answer.status, 500) << path << " " << answer.text;
+    ASSERT_TRUE(answer.body.is_object()) << path << " " << answer.text;
+  }
+  EXPECT_GT(answered, 2500);
+
+  const std::vector<std::string> raw = {
+      "GARBAGE\r\n\r\n",
+      "POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: -1\r\n\r\n{}",
+      "POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
+      "POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: 50\r\n\r\n{\"score\":",
+      "POST /v1/players HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nfffff\r\n" + std::string(3000, 'x'),
+      "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
+      "GET /v1/health HTTP/1.1\r\nX: " + std::string(20000, 'b') + "\r\n\r\n",
+      "GET /v1/health HTTP/1.1\r\nno colon here\r\n\r\n",
+      "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03",
+      std::string(100, '\0'),
+  };
+  for (const std::string& bytes : raw) {
+    std::string reply = RawExchange(server.port(), bytes);
+    if (reply.empty()) continue;  // closed without an answer is fine
+    ASSERT_EQ(reply.rfind("HTTP/1.1 4", 0), 0u) << reply.substr(0, 200);
+  }
+
+  EXPECT_EQ(api.Get("/v1/health").status, 200);
+  EXPECT_EQ(Snapshot(api, token), before);
+}
+
+TEST_P(RobustnessTest, AKillUnderLoadLosesNoAcknowledgedScore) {
+  StoreUnderTest store(GetParam());
+  auto server = std::make_unique<LeaderboardServer>(store.location(), NoRateLimits());
+  constexpr int kWriters = 8;
+  std::vector<std::string> tokens;
+  {
+    Api api(*server);
+    for (int i = 0; i < kWriters * 2; ++i) tokens.push_back(api.Register("Writer" + std::to_string(i)));
+  }
+
+  std::mutex ackedMutex;
+  std::map<std::string, std::int64_t> acked;  // token -> highest score the server confirmed
+  std::atomic<int> acknowledgements{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      Api api(*server);
+      for (std::int64_t score = 1;; ++score) {
+        const std::string& token = tokens[2 * w + score % 2];
+        Answer answer = api.Submit(token, 8 + static_cast<int>(score % 4), score, 0, 0);
+        if (answer.status != 200) return;  // the server is gone
+        std::lock_guard<std::mutex> lock(ackedMutex);
+        acked[token + "/" + std::to_string(8 + score % 4)] = answer.body["score"];
+        ++acknowledgements;
+      }
+    });
+  }
+  // Kill once enough work has been confirmed, while the writers are still sending.
+  while (acknowledgements.load() < 400) std::this_thread::yield();
+  server->Kill();
+  store.KillAndRestart();
+  for (std::thread& writer : writers) writer.join();
+
+  server = std::make_unique<LeaderboardServer>(store.location(), NoRateLimits());
+  Api api(*server);
+  ASSERT_FALSE(acked.empty());
+  for (const auto& [key, score] : acked) {
+    std::string token = key.substr(0, key.find('/'));
+    std::string variant = key.substr(key.find('/') + 1);
+    Answer answer = api.Get("/v1/boards/" + variant, token);
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_GE(answer.body["score"].get<std::int64_t>(), score) << key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RobustnessTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace servertest

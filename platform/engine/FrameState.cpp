@@ -20,12 +20,19 @@ void InputState::BeginFrame(std::vector<Touch> touches, std::set<KeyCode> keysDo
   touches_ = std::move(touches);
   keysDown_ = std::move(keysDown);
   typedText_ = std::move(typedText);
+  withheld_ = false;
 }
 
 namespace Input {
-int touchCount() { return static_cast<int>(World::Current().input().touches().size()); }
+int touchCount() {
+  const InputState& input = World::Current().input();
+  return input.withheld() ? 0 : static_cast<int>(input.touches().size());
+}
 Touch GetTouch(int index) { return World::Current().input().touches().at(static_cast<size_t>(index)); }
-bool GetKeyDown(KeyCode key) { return World::Current().input().keyDown(key); }
+bool GetKeyDown(KeyCode key) {
+  const InputState& input = World::Current().input();
+  return !input.withheld() && input.keyDown(key);
+}
 const std::string& inputString() { return World::Current().input().typedText(); }
 }  // namespace Input
 

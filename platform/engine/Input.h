@@ -28,11 +28,17 @@ class InputState {
   const std::vector<Touch>& touches() const { return touches_; }
   bool keyDown(KeyCode key) const { return keysDown_.count(key) != 0; }
   const std::string& typedText() const { return typedText_; }
+  // A full-screen overlay (an advertisement card, a dialog of a service) takes this frame's
+  // touches and keys away from the components under it. The UI still routes them, so the
+  // overlay's own buttons work. The next BeginFrame gives input back.
+  void Withhold() { withheld_ = true; }
+  bool withheld() const { return withheld_; }
 
  private:
   std::vector<Touch> touches_;
   std::set<KeyCode> keysDown_;
   std::string typedText_;
+  bool withheld_ = false;
 };
 
 namespace Input {

@@ -121,7 +121,7 @@ DrawList BuildDrawList() {
   });
   list.commands.reserve(world.size());
   for (const Key& key : keys) list.commands.push_back(std::move(world[key.index]));
-  for (Canvas* canvas : registry.canvases.items())
+  for (Canvas* canvas : CanvasesInDrawOrder())
     if (canvas->gameObject()->activeInHierarchy()) EmitCanvasTree(canvas->transform(), list.commands);
   return list;
 }

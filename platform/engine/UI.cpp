@@ -60,7 +60,7 @@ void CollectTouchTargets(const Transform* node, std::vector<Graphic*>& out) {
 
 GameObject* TopmostAt(Vector2 screen) {
   std::vector<Graphic*> graphics;
-  for (Canvas* canvas : CurrentRegistry().canvases.items())
+  for (Canvas* canvas : CanvasesInDrawOrder())
     if (canvas->gameObject()->activeInHierarchy()) CollectTouchTargets(canvas->transform(), graphics);
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     RectTransform* rt = (*it)->rectTransform();
@@ -79,8 +79,10 @@ class UiInput {
   }
 
   void Process() {
-    if (Input::touchCount() == 0) return;
-    Touch touch = Input::GetTouch(0);
+    // Raw input: an overlay that withholds input from the components still needs its buttons.
+    const std::vector<Touch>& touches = World::Current().input().touches();
+    if (touches.empty()) return;
+    Touch touch = touches.front();
     if (touch.phase == TouchPhase::Began) {
       GameObject* hit = RaycastUI(touch.position);
       pressed_ = hit ? FindUp<Button>(hit) : nullptr;
@@ -113,6 +115,13 @@ class UiInput {
 }  // namespace
 
 GameObject* RaycastUI(Vector2 screenPoint) { return TopmostAt(screenPoint); }
+
+std::vector<Canvas*> CanvasesInDrawOrder() {
+  std::vector<Canvas*> canvases = CurrentRegistry().canvases.items();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
 
 float Canvas::scaleFactor() const {
   float widthScale = static_cast<float>(Screen::width()) / referenceResolution.x;

@@ -22,10 +22,16 @@ class Canvas : public Component {
  public:
   Vector2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 height, between blends them
+  // Canvases draw, and take touches, in this order: a higher one lies over a lower one, and
+  // canvases of the same order lie in order of creation.
+  int sortingOrder = 0;
   float scaleFactor() const;        // screen pixels per canvas unit
   void Awake() override;
   void OnDestroy() override;
 };
+
+// The live canvases, bottom first.
+std::vector<Canvas*> CanvasesInDrawOrder();
 
 class RectTransform : public Component {
  public:

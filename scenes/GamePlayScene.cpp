@@ -17,6 +17,8 @@
 #include "platform/engine/World.h"
 #include "scenes/BoardTemplates.h"
 #include "scenes/PieceTemplates.h"
+#include "scenes/SaveMePanel.h"
+#include "scenes/ServiceObjects.h"
 #include "scenes/TipPanel.h"
 
 namespace {
@@ -130,6 +132,7 @@ engine::Transform* CreateGuideHand() {
 }
 
 void BuildGamePlayScene() {
+  SpawnServiceObjects();
   if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
   engine::Camera* camera = CreateCamera();
   SpriteObject("Background", "background", nullptr, {0, 0, 10})->AddComponent<ScreenBackdrop>()->camera = camera;
@@ -159,6 +162,7 @@ void BuildGamePlayScene() {
   SpriteObject("Tray", "tray", bot->transform(), {0, 0, 1});
 
   CreateSettingButton();
+  CreateSaveMePanel();
 
   engine::GameObject* controller = engine::GameObject::Create("Manager");
   controller->transform()->set_position(kControllerPosition);

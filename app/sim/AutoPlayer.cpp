@@ -13,6 +13,8 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MyResources.h"
+#include "platform/services/HouseAds.h"
+#include "platform/services/Services.h"
 
 namespace sim {
 
@@ -120,6 +122,10 @@ AutoPlayer::Turn AutoPlayer::WaitForTurn() {
                                  FlowSeams::Current().highScore.SetActive.IsFilled();
       if (gameOverSince < 0) gameOverSince = now;
       if (!newBestComing || now - gameOverSince > kNewBestPatienceSeconds) return Turn::GameOver;
+    } else if (Data::isViewVideo) {
+      // Watching the advertisement to its end.
+    } else if (Data::idPopup == 7 && acceptsSecondChance_ && AcceptSecondChance()) {
+      continue;
     } else if (Data::idPopup == 7 || Data::idPopup == 10 || Data::idPopup == 11) {
       // Declines the second chance, closes the new-best or the tip panel.
       session_.Key(engine::KeyCode::Escape);
@@ -130,6 +136,13 @@ AutoPlayer::Turn AutoPlayer::WaitForTurn() {
     if (now - start > kStuckSeconds) return Turn::Stuck;
     session_.StepFrame();
   }
+}
+
+bool AutoPlayer::AcceptSecondChance() {
+  // The panel still pulses in, or the advertisement was not ready: the button says which.
+  services::HouseAds* ads = services::Services::Current().houseAds();
+  if (ads != nullptr && !ads->IsRewardedVideoAvailable()) return false;
+  return session_.TapButton("SaveMe/OK") && Data::isViewVideo;
 }
 
 bool AutoPlayer::MakeMove(GameReport& report) {

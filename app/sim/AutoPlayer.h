@@ -2,7 +2,8 @@
 // The bot: plays whole games in a row through the same touches a player would make, as fast
 // as the game lets it. Before each move it waits only until the tray's pieces rest in their
 // slots and no panel, rocket or game-over sequence holds the board; it then drags the piece
-// the planner chose. It declines the second-chance offer, closes tip and new-best panels with
+// the planner chose. It declines the second-chance offer (or, told to, accepts it and watches
+// the advertisement to its end, declining when none is ready), closes tip and new-best panels with
 // the back key, and replays from the game-over panel. Each game is reported as one JSON line,
 // the run as a last summary line.
 
@@ -29,7 +30,7 @@ engine::Json ToJson(const GameReport& report);
 
 class AutoPlayer {
  public:
-  explicit AutoPlayer(SimSession& session) : session_(session) {}
+  AutoPlayer(SimSession& session, bool acceptsSecondChance) : session_(session), acceptsSecondChance_(acceptsSecondChance) {}
 
   // Plays `games` games, printing a line for each and the summary; false if a game got stuck.
   bool Play(int games, std::ostream& out);
@@ -43,7 +44,11 @@ class AutoPlayer {
   bool MakeMove(GameReport& report);
   std::string EndReason() const;
 
+  // Accepts the offer on screen; false when that is not possible now.
+  bool AcceptSecondChance();
+
   SimSession& session_;
+  bool acceptsSecondChance_ = false;
 };
 
 }  // namespace sim

@@ -6,7 +6,7 @@ namespace sim {
 
 const char* const SIM_USAGE =
     "usage: vantor-sim [--data-dir DIR] [--seed N] [--device-id ID] [--variant 8|9|10|11] [--skip-tutorial] "
-    "[SCRIPT | --autoplay N]";
+    "[--ads ready|none] [--bot-accepts] [SCRIPT | --autoplay N]";
 
 ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   SimOptions options;
@@ -22,11 +22,14 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       return arguments[++i];
     };
     if (argument == "--data-dir" || argument == "--seed" || argument == "--device-id" || argument == "--variant" ||
-        argument == "--autoplay") {
+        argument == "--autoplay" || argument == "--ads") {
       auto text = value();
       if (!text) return fail(argument + " needs a value");
       if (argument == "--data-dir") {
         options.dataDir = *text;
+      } else if (argument == "--ads") {
+        if (*text != "ready" && *text != "none") return fail("--ads needs ready or none");
+        options.adsReady = *text == "ready";
       } else if (argument == "--device-id") {
         options.deviceId = *text;
       } else if (argument == "--seed") {
@@ -44,6 +47,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       }
     } else if (argument == "--skip-tutorial") {
       options.skipTutorial = true;
+    } else if (argument == "--bot-accepts") {
+      options.botAccepts = true;
     } else if (argument == "--help" || argument == "-h") {
       return fail(SIM_USAGE);
     } else if (argument.size() > 1 && argument.rfind("--", 0) == 0) {

@@ -18,6 +18,8 @@ struct SimOptions {
   bool skipTutorial = false;
   std::string scriptPath;               // empty or "-": standard input
   std::optional<int> autoplayGames;
+  bool adsReady = true;    // the advertisement toolkit has advertisements to show
+  bool botAccepts = false;  // the bot takes the second chance instead of declining it
 };
 
 struct ParsedOptions {

@@ -13,6 +13,7 @@
 #include "game/presentation/NamedButton.h"
 #include "game/presentation/PoolsSound.h"
 #include "game/storage/PlayerPrefs.h"
+#include "platform/services/BuildSettings.h"
 #include "platform/backend/raster/DrawListRasterizer.h"
 #include "platform/backend/raster/SoftwareCanvas.h"
 #include "platform/engine/Camera.h"
@@ -71,6 +72,7 @@ SimSession::SimSession(const SimOptions& options) {
     Utilities::PlayerPrefs::Flush();
   }
   variant_ = options.variant;
+  if (!options.adsReady) services::BuildSettings::Current().advertising = false;
   OpenPlayScene();
 }
 

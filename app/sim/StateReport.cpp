@@ -9,6 +9,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MusicManager.h"
+#include "platform/services/CallLog.h"
 #include "game/presentation/NamedButton.h"
 
 namespace sim {
@@ -156,6 +157,7 @@ engine::Json StateReporter::Report(engine::World& world, const std::vector<engin
       {"panels", Panels()},
       {"buttons", Buttons()},
       {"hand", Hand()},
+      {"services", Json(services::CallLog::Current().TakeNew())},
   };
 }
 

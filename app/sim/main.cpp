@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     }
   }
   sim::SimSession session(options);
-  if (options.autoplayGames) return sim::AutoPlayer(session).Play(*options.autoplayGames, std::cout) ? 0 : 1;
+  if (options.autoplayGames) return sim::AutoPlayer(session, options.botAccepts).Play(*options.autoplayGames, std::cout) ? 0 : 1;
   return sim::RunScript(session, file.is_open() ? static_cast<std::istream&>(file) : std::cin, std::cout, std::cerr);
 }

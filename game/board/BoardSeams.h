@@ -86,6 +86,7 @@ struct BoardSeams {
   struct ManagerSlots {
     Seam<void(int score)> SetScore;  // adds the points to the running score
     Seam<void(bool isPlay)> PlaySkeletonGraphic;
+    Seam<void()> CheckAbilitiContinue;  // the move check, after the board changed on its own
   } manager;
 
   struct ScoreAndEffectSlots {

@@ -59,6 +59,9 @@ class Cells : public engine::Component {
   void EatCells(int i, int j);
   void EatCell(int i, int j, int delta, int idSprite, bool isReset);
   void SetActiveEffect(int idSprite, int i, int j, int delta);
+  // The second chance: the occupied cells of rows xRandom to xRandom + 4 and columns yRandom
+  // to yRandom + 4 shake, then all 25 cells clear, the game goes on and the move check runs.
+  void EatCellsSaveMe(int xRandom, int yRandom);
 
   // Placement preview.
   void SetSuggests(float scale, const std::vector<BPoint>& matrix, int idSprite);
@@ -74,4 +77,7 @@ class Cells : public engine::Component {
   bool IsRowFull(int row) const;
   bool IsColumnFull(int column) const;
   void MarkForEating(Cell* cell);
+  void ClearSaveMeSquare(int xRandom, int yRandom);
+
+  int countShakeSaveMe = 0;  // shakes of the second-chance square still running
 };

@@ -51,6 +51,8 @@ class Data {
   static inline std::int32_t countHelp = 0;
   static inline bool isTipBoomb = false;
   static inline bool isTipTime = false;
+  // The player accepted the second chance and a rewarded advertisement is on screen.
+  static inline bool isViewVideo = false;
 
   // Derives the board size, pitch, position, tray scale and storage keys from idTypeGame.
   static void Init();

@@ -27,6 +27,7 @@ void Manager::Awake() {
   }
   instance = this;
   BoardSeams::Current().manager.SetScore.Fill([this](int points) { SetScore(points); }, this);
+  BoardSeams::Current().manager.CheckAbilitiContinue.Fill([this] { CheckAbilitiContinue(); }, this);
 }
 
 void Manager::OnDestroy() {

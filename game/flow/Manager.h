@@ -81,6 +81,8 @@ class Manager : public engine::Component {
   void CheckAbilitiContinue();
   bool CheckAbilitiBlock(Block* block);
   void SetUnique(Block* block);
+  // The reward of the second chance: a random 5 x 5 square of the board is cleared.
+  void SaveMeEat();
 
   // Score and the end of a game.
   void SetScore(int points);

@@ -159,6 +159,14 @@ void Manager::StoreBestScoreAndDropSavedGame() {
   Utilities::PlayerPrefs::Flush();
 }
 
+void Manager::SaveMeEat() {
+  if (Cells::instance == nullptr) return;
+  // The square stays clear of the last row and the last column.
+  const int xRandom = engine::Random::Range(0, Data::MATRIX_N - 5);
+  const int yRandom = engine::Random::Range(0, Data::MATRIX_N - 5);
+  Cells::instance->EatCellsSaveMe(xRandom, yRandom);
+}
+
 void Manager::DeclineSaveMe() {
   FlowSeams::Current().saveMe.Hide();
   SetTxtEnd(true, true);

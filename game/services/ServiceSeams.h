@@ -17,7 +17,14 @@ struct ServiceSeams {
   struct AdMobControllerSlots {
     // Shows an interstitial if one is ready; the caller never waits for it to close.
     RequiredSeam<void()> ShowInterstitial{"AdMobController.ShowInterstitial"};
+    // The menu hides the banner that the play scene shows.
+    RequiredSeam<void()> HideBanner{"AdMobController.HideBanner"};
   } adMobController;
+
+  // The menu's start-up of analytics: a dependency check that then enables collection.
+  struct AnalyticsSlots {
+    RequiredSeam<void()> Begin{"Analytics.Begin"};
+  } analytics;
 
   struct ShareSlots {
     // Opens the share sheet with the app's title and store address; with isShareImage the
@@ -36,6 +43,9 @@ struct ServiceSeams {
   struct WebPageSlots {
     RequiredSeam<void()> OpenStorePage{"WebPages.OpenStorePage"};
     RequiredSeam<void()> OpenPrivacyPolicy{"WebPages.OpenPrivacyPolicy"};
+    // The store page made of the settings' prefix and the app's identifier (the menu's rate
+    // button); OpenStorePage opens the settings' full address of the same page.
+    RequiredSeam<void()> OpenAppDetails{"WebPages.OpenAppDetails"};
   } webPages;
 
   struct GameServicesSlots {

@@ -2,7 +2,10 @@
 // The app's place in the system: its folders, identifiers and the few system calls the game
 // makes (open a web address, quit, frame rate, full-screen capture).
 
+#include <functional>
 #include <string>
+
+#include "platform/engine/Object.h"
 
 namespace engine {
 
@@ -25,6 +28,10 @@ std::string deviceUniqueIdentifier();
 namespace ScreenCapture {
 // Full-screen capture of the next drawn frame to a PNG file.
 void CaptureScreenshot(const std::string& path);
+// The same, then done(written) in the frame after the picture was taken: written is false when
+// no picture appeared within a few frames. An earlier file at path is replaced. owner, when
+// given, ends the wait silently if it is gone.
+void CaptureScreenshot(const std::string& path, std::function<void(bool written)> done, Ref<Object> owner = nullptr);
 }  // namespace ScreenCapture
 
 }  // namespace engine

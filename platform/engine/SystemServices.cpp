@@ -1,5 +1,7 @@
 // Logging, HTTP hand-off, folders and the system calls, routed to the current world's platform.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <random>
 
 #include "platform/engine/Application.h"
@@ -83,6 +85,25 @@ std::string deviceUniqueIdentifier() {
 
 namespace ScreenCapture {
 void CaptureScreenshot(const std::string& path) { World::Current().platform().RequestScreenshot(path); }
+
+void CaptureScreenshot(const std::string& path, std::function<void(bool written)> done, Ref<Object> owner) {
+  // A backend writes the picture after it has drawn the frame, so it can only be there from
+  // the next frame's tasks on; the old file goes first so that it is not taken for the new one.
+  constexpr int kFramesToWait = 10;
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  World::Current().platform().RequestScreenshot(path);
+  auto framesLeft = std::make_shared<int>(kFramesToWait);
+  World::Current().StartTask(
+      [path, done = std::move(done), framesLeft] {
+        std::error_code error;
+        const bool written = std::filesystem::exists(path, error);
+        if (!written && --*framesLeft > 0) return false;
+        if (done) done(written);
+        return true;
+      },
+      owner);
+}
 }  // namespace ScreenCapture
 
 }  // namespace engine

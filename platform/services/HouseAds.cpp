@@ -14,6 +14,7 @@ constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};
 constexpr engine::Color kSoft{0.85f, 0.82f, 1.0f, 1};
 constexpr engine::Vector2 kCardSize{860, 1300};
 constexpr float kBackdropOpacity = 0.88f;
+constexpr const char* kPanel = "Advert";
 
 std::string CountdownText(float secondsLeft) {
   const int whole = static_cast<int>(std::ceil(secondsLeft));
@@ -105,7 +106,7 @@ void HouseAds::Open(Card kind) {
   showing_ = kind;
   secondsLeft_ = options_.rewardedSeconds;
 
-  engine::GameObject* advert = overlay::AddGroup(cardLayer_->transform(), "Advert", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+  engine::GameObject* advert = overlay::AddPanel(cardLayer_->transform(), kPanel);
   card_ = advert;
   overlay::MakeModal(advert, [this] { Close(); });
   overlay::AddBackdrop(advert->transform(), kBackdropOpacity);
@@ -122,7 +123,7 @@ void HouseAds::Open(Card kind) {
     countdown_ = overlay::AddText(card, "Countdown", CountdownText(secondsLeft_),
                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -450}, {640, 70}}, 50);
   }
-  overlay::AddButton(card, "Close", "ad_close", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {365, 585}, {110, 110}}, [this] { Close(); });
+  overlay::AddButton(card, kPanel, "Close", "ad_close", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {365, 585}, {110, 110}}, [this] { Close(); });
 }
 
 void HouseAds::Close() {

@@ -14,6 +14,11 @@ constexpr const char* kRootName = "ServiceOverlay";
 // The width of an average character of the game's bold fonts, as a share of the font size.
 constexpr float kCharacterWidth = 0.52f;
 
+Naming& CurrentNaming() {
+  static Naming naming;
+  return naming;
+}
+
 struct RootHolder {
   explicit RootHolder(engine::World&) {}
   engine::Ref<engine::GameObject> root;
@@ -76,6 +81,8 @@ std::vector<std::string> WrapWords(const std::string& text, int charactersPerLin
 
 }  // namespace
 
+void SetNaming(Naming naming) { CurrentNaming() = std::move(naming); }
+
 engine::Transform* Root() {
   RootHolder& holder = engine::World::Current().Extension<RootHolder>();
   if (!holder.root) {
@@ -92,6 +99,12 @@ engine::GameObject* AddGroup(engine::Transform* parent, const std::string& name,
   engine::GameObject* object = engine::GameObject::Create(name, parent);
   Place(object, box);
   return object;
+}
+
+engine::GameObject* AddPanel(engine::Transform* parent, const std::string& panel) {
+  engine::GameObject* root = AddGroup(parent, panel, {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+  if (CurrentNaming().panel) CurrentNaming().panel(root, panel);
+  return root;
 }
 
 engine::Image* AddImage(engine::Transform* parent, const std::string& name, const std::string& sprite,
@@ -127,11 +140,13 @@ void AddWrappedText(engine::Transform* parent, const std::string& name, const st
   }
 }
 
-engine::Button* AddButton(engine::Transform* parent, const std::string& name, const std::string& sprite,
-                          const std::string& label, const Box& box, std::function<void()> onClick) {
+engine::Button* AddButton(engine::Transform* parent, const std::string& panel, const std::string& name,
+                          const std::string& sprite, const std::string& label, const Box& box,
+                          std::function<void()> onClick) {
   engine::Image* image = AddImage(parent, name, sprite, box, engine::Color::white(), true);
   auto* button = image->gameObject()->AddComponent<engine::Button>();
   button->AddListener(std::move(onClick));
+  if (CurrentNaming().button) CurrentNaming().button(image->gameObject(), panel, name);
   if (!label.empty())
     AddText(image->transform(), "Label", label, {{0, 0}, {1, 1}, {0, box.size.y * 0.06f}, {0, 0}}, box.size.y * 0.4f);
   return button;

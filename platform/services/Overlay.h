@@ -22,8 +22,18 @@ struct Box {
   engine::Vector2 size;      // added to the anchors' span
 };
 
+// Tools and tests find a dialog and its buttons by name; the game owns that naming and tells
+// the overlay, once, how to attach it. Until then nothing is named.
+struct Naming {
+  std::function<void(engine::GameObject* root, const std::string& panel)> panel;
+  std::function<void(engine::GameObject* object, const std::string& panel, const std::string& button)> button;
+};
+void SetNaming(Naming naming);
+
 // The overlay canvas, made on first use.
 engine::Transform* Root();
+// A full-screen group that is one named panel (a card, a dialog).
+engine::GameObject* AddPanel(engine::Transform* parent, const std::string& panel);
 // An empty rect: a container for a card's parts.
 engine::GameObject* AddGroup(engine::Transform* parent, const std::string& name, const Box& box);
 // A picture (or a solid quad when the sprite is missing); it takes touches only when asked.
@@ -34,8 +44,9 @@ engine::Text* AddText(engine::Transform* parent, const std::string& name, const 
 // Lines of at most about `width` canvas units, stacked downwards from the box's middle.
 void AddWrappedText(engine::Transform* parent, const std::string& name, const std::string& text, Box box,
                     float fontSize, engine::Color color = engine::Color::white());
-// A pressable picture with a centred label (which may be empty).
-engine::Button* AddButton(engine::Transform* parent, const std::string& name, const std::string& sprite,
+// A pressable picture with a centred label (which may be empty), named `name` in `panel`.
+engine::Button* AddButton(engine::Transform* parent, const std::string& panel, const std::string& name,
+                          const std::string& sprite,
                           const std::string& label, const Box& box, std::function<void()> onClick);
 // While `modal` is alive and active, the game under the overlay gets no touches or keys (the
 // overlay's own buttons still work), and the back key calls onBack of the newest such modal.

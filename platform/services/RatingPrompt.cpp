@@ -10,6 +10,7 @@ namespace {
 using overlay::Box;
 constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};
 constexpr engine::Color kSoft{0.85f, 0.82f, 1.0f, 1};
+constexpr const char* kPanel = "Rating";
 constexpr int kRated = 1;
 constexpr int kRefused = 2;
 
@@ -47,7 +48,7 @@ void RatingPrompt::DoAddCustomEvent() {
 
 bool RatingPrompt::DoShowPopup() {
   if (dialogShown() || !ConditionsHold()) return false;
-  engine::GameObject* rating = overlay::AddGroup(overlay::Root(), "Rating", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+  engine::GameObject* rating = overlay::AddPanel(overlay::Root(), kPanel);
   dialog_ = rating;
   overlay::MakeModal(rating, [this] { Later(); });
   overlay::AddBackdrop(rating->transform(), 0.7f);
@@ -57,10 +58,10 @@ bool RatingPrompt::DoShowPopup() {
   overlay::AddText(panel, "Title", title, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 340}, {760, 80}}, 58, kGold, "title");
   overlay::AddWrappedText(panel, "Text", "A rating in the store helps other players find us.",
                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {680, 50}}, 42, kSoft);
-  overlay::AddButton(panel, "Rate", "button_green", "Rate", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {480, 150}}, [this] { Rate(); });
-  overlay::AddButton(panel, "Later", "button_blue", "Later", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -290}, {300, 110}},
+  overlay::AddButton(panel, kPanel, "Rate", "button_green", "Rate", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {480, 150}}, [this] { Rate(); });
+  overlay::AddButton(panel, kPanel, "Later", "button_blue", "Later", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -290}, {300, 110}},
                      [this] { Later(); });
-  overlay::AddButton(panel, "Never", "button_blue", "Never", {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, -290}, {300, 110}},
+  overlay::AddButton(panel, kPanel, "Never", "button_blue", "Never", {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, -290}, {300, 110}},
                      [this] { Never(); });
   return true;
 }

@@ -66,6 +66,9 @@ void Services::Install(std::unique_ptr<ShareSheet> share) { share_ = std::move(s
 void Services::Install(std::unique_ptr<RatingPopup> rating) { rating_ = std::move(rating); }
 void Services::Install(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
 void Services::Install(std::unique_ptr<WebPages> pages) { pages_ = std::move(pages); }
+void Services::UnsubscribeAds(Advertising::Subscription subscription) {
+  if (ads_ && subscription != 0) ads_->Unsubscribe(subscription);
+}
 void Services::SetWallClock(std::function<std::int64_t()> secondsSince1970) { wallClock_ = std::move(secondsSince1970); }
 std::int64_t Services::WallClockSeconds() const { return wallClock_(); }
 

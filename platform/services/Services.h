@@ -59,6 +59,9 @@ class Services {
   void Install(std::unique_ptr<RatingPopup> rating);
   void Install(std::unique_ptr<Analytics> analytics);
   void Install(std::unique_ptr<WebPages> pages);
+  // Ends a subscription to the advertisement events, if the toolkit in use still exists; it
+  // makes no toolkit.
+  void UnsubscribeAds(Advertising::Subscription subscription);
   void SetWallClock(std::function<std::int64_t()> secondsSince1970);
   std::int64_t WallClockSeconds() const;
 

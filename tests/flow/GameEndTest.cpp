@@ -23,6 +23,12 @@ class GameEnd : public PlayScene {
     });
   }
 
+  // A scene without the second-chance panel: the controller declines the offer itself.
+  static void WithoutOfferPanel() {
+    FlowSeams::Current().saveMe.Show.Clear();
+    FlowSeams::Current().saveMe.Hide.Clear();
+  }
+
   bool Called(const std::string& call) const {
     return std::find(panelCalls.begin(), panelCalls.end(), call) != panelCalls.end();
   }
@@ -30,6 +36,7 @@ class GameEnd : public PlayScene {
 
 TEST_F(GameEnd, ADeadEndWithPointsStoresTheBestAndDropsTheSavedGameBeforeTheSequenceWaits) {
   BootBeforeTheEnd();
+  WithoutOfferPanel();
   DropPiece(InSlot(0), 0, 0);
   const double end = Now();
 
@@ -65,6 +72,7 @@ TEST_F(GameEnd, ADeadEndWithPointsStoresTheBestAndDropsTheSavedGameBeforeTheSequ
 
 TEST_F(GameEnd, InTheTimedVariantTheCountdownStopsFirst) {
   BootBeforeTheEnd(9);
+  WithoutOfferPanel();
   panelCalls.clear();
   DropPiece(InSlot(0), 0, 0);
   ASSERT_FALSE(panelCalls.empty());
@@ -172,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(GameOver, Caption,
 
 TEST_F(GameEnd, ReplayAfterAGameOverStartsAFreshGameWithTheStoredBest) {
   BootBeforeTheEnd();
+  WithoutOfferPanel();
   DropPiece(InSlot(0), 0, 0);
   app().Run(3.2f);
   ASSERT_EQ(Data::idPopup, 2);

@@ -183,6 +183,7 @@ bool PlayerPrefs::Flush() {
     engine::Debug::LogWarning("PlayerPrefs::Flush() removing the other file failed: " + other);
     return false;
   }
+  engine::Application::PersistentDataWritten();
   return true;
 }
 

@@ -15,6 +15,9 @@ const std::string& temporaryCachePath();
 const std::string& dataPath();
 const std::string& identifier();
 void OpenURL(const std::string& url);
+// Called after each write to the persistent-data folder that must survive (a flush, a save),
+// so that the platform can store it; does nothing with no world.
+void PersistentDataWritten();
 void Quit();
 int targetFrameRate();
 void set_targetFrameRate(int fps);

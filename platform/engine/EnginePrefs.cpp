@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/World.h"
@@ -47,6 +48,7 @@ class EnginePrefsStore {
       std::filesystem::remove(temporary, error);
       return Failed();
     }
+    Application::PersistentDataWritten();
     return true;
   }
 

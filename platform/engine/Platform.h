@@ -28,6 +28,9 @@ class Platform {
   virtual void RequestScreenshot(const std::string& path) = 0;
   virtual std::shared_ptr<HttpJob> HttpGet(const HttpRequest& request) = 0;
   virtual void Log(LogLevel level, const std::string& message) = 0;
+  // Files in the persistent-data folder changed. A platform that keeps that folder somewhere
+  // else than on a disk (the browser's database) stores it now; the others have nothing to do.
+  virtual void PersistentDataWritten() {}
 };
 
 // A platform with no devices: silence, no network, logs to stderr. Pure-logic tests use it.

@@ -61,6 +61,9 @@ const std::string& temporaryCachePath() { return World::Current().config().tempo
 const std::string& dataPath() { return World::Current().config().dataPath; }
 const std::string& identifier() { return World::Current().config().identifier; }
 void OpenURL(const std::string& url) { World::Current().platform().OpenURL(url); }
+void PersistentDataWritten() {
+  if (World::Exists()) World::Current().platform().PersistentDataWritten();
+}
 void Quit() { World::Current().platform().Quit(); }
 int targetFrameRate() { return World::Current().time().targetFrameRate; }
 void set_targetFrameRate(int fps) { World::Current().time().targetFrameRate = fps; }

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend/sdl/FirstTouchTracker.h"
+#include "platform/engine/FirstTouchTracker.h"
 #include "platform/backend/sdl/FramePacer.h"
 #include "platform/backend/sdl/FrameStats.h"
 #include "platform/backend/sdl/UserFolders.h"
@@ -94,7 +94,7 @@ class SdlApp {
   UserFolders folders_;
   engine::World* world_ = nullptr;
   SdlPlatform* platform_ = nullptr;  // owned by the world
-  FirstTouchTracker touch_;
+  engine::FirstTouchTracker touch_;
   engine::FrameInput input_;  // keys and text of the coming frame; the touch is added as it starts
   FramePacer pacer_;
   FrameStats stats_;

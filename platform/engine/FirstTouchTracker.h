@@ -10,30 +10,30 @@
 
 #include "platform/engine/Input.h"
 
-namespace sdl {
+namespace engine {
 
 class FirstTouchTracker {
  public:
   // pointer: any id that tells pointers apart (the mouse and each finger have their own).
-  void Press(long pointer, engine::Vector2 position);
-  void Move(long pointer, engine::Vector2 position);
-  void Release(long pointer, engine::Vector2 position);
+  void Press(long pointer, Vector2 position);
+  void Move(long pointer, Vector2 position);
+  void Release(long pointer, Vector2 position);
   // The owning pointer was lost without a release (e.g. the window lost the focus).
   void Cancel();
 
   bool held() const { return owner_.has_value(); }
   // The touch of the next frame, or nothing when no pointer is down.
-  std::optional<engine::Touch> NextFrame();
+  std::optional<Touch> NextFrame();
 
  private:
   struct Edge {
-    engine::TouchPhase phase;
-    engine::Vector2 position;
+    TouchPhase phase;
+    Vector2 position;
   };
   std::deque<Edge> edges_;  // began / ended / cancelled, each shown for one frame in order
   std::optional<long> owner_;
-  engine::Vector2 position_;
+  Vector2 position_;
   bool moved_ = false;
 };
 
-}  // namespace sdl
+}  // namespace engine

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/FirstTouchTracker.h"
+#include "platform/engine/FirstTouchTracker.h"
 
 namespace {
 
 using engine::TouchPhase;
-using sdl::FirstTouchTracker;
+using engine::FirstTouchTracker;
 
 constexpr long kMouse = -1;
 constexpr long kFinger = 7;

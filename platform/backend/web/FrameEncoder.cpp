@@ -1,0 +1,95 @@
+#include "platform/backend/web/FrameEncoder.h"
+
+#include "platform/backend/raster/RasterBuckets.h"
+
+extern "C" {
+void vantor_register_sprite(int id, const char* path);
+void vantor_register_text(int id, const char* font, int linePixels, int align, const char* text, float* sizeInLines);
+void vantor_release_text(int id);
+}
+
+namespace web {
+
+namespace {
+// About five seconds at 60 frames a second, as on the desktop.
+constexpr long kKeepUnusedFrames = 300;
+
+float AxisLength(const engine::Affine2D& m, engine::Vector2 axis) { return m.ApplyVector(axis).Length(); }
+}  // namespace
+
+const std::vector<float>& FrameEncoder::Encode(const engine::DrawList& list) {
+  ++frame_;
+  records_.clear();
+  // Engine pixels count y up from the bottom, the canvas's down from the top.
+  const engine::Affine2D flip{1, 0, 0, -1, 0, static_cast<float>(list.screenHeight)};
+  const engine::Affine2D worldToPixels = flip * list.worldToScreen;
+  for (const engine::DrawCommand& command : list.commands) {
+    const engine::Affine2D quad = (command.space == engine::DrawSpace::World ? worldToPixels : flip) * command.transform;
+    const bool masked = command.mask == engine::MaskInteraction::VisibleInsideMask;
+    if (command.kind == engine::DrawKind::Mask) {
+      Add(RecordKind::Mask, 0, quad, command.color, false, 0, 0);
+    } else if (command.kind == engine::DrawKind::Text) {
+      const float linePixels = command.fontSize * AxisLength(quad, {0, 1});
+      if (linePixels < 1 || command.text.empty()) continue;
+      const TextBlock* block = Text(command, raster::TextBucket(linePixels));
+      // The block is anchored at its vertical centre and at its left, centre or right edge.
+      const float width = block->widthInLines * command.fontSize, height = block->heightInLines * command.fontSize;
+      const float centreX = command.align == engine::TextAlign::Left    ? width / 2
+                            : command.align == engine::TextAlign::Right ? -width / 2
+                                                                        : 0;
+      Add(RecordKind::Text, block->id, quad * engine::Affine2D{width, 0, 0, height, centreX, 0}, command.color, masked, 0, 0);
+    } else if (command.sprite == nullptr || command.sprite->path.empty()) {
+      Add(RecordKind::Solid, 0, quad, command.color, masked, 0, 0);
+    } else {
+      Add(RecordKind::Sprite, SpriteId(*command.sprite), quad, command.color, masked,
+          raster::RasterBucket(AxisLength(quad, {1, 0})), raster::RasterBucket(AxisLength(quad, {0, 1})));
+    }
+  }
+  ReleaseUnusedTexts();
+  return records_;
+}
+
+void FrameEncoder::Add(RecordKind kind, int id, const engine::Affine2D& quad, engine::Color color, bool masked,
+                       int rasterWidth, int rasterHeight) {
+  records_.insert(records_.end(), {static_cast<float>(kind), static_cast<float>(id), quad.a, quad.b, quad.c, quad.d,
+                                   quad.tx, quad.ty, color.r, color.g, color.b, color.a, masked ? 1.0f : 0.0f,
+                                   static_cast<float>(rasterWidth), static_cast<float>(rasterHeight), 0});
+}
+
+int FrameEncoder::SpriteId(const engine::Sprite& sprite) {
+  auto [found, added] = spriteIds_.emplace(&sprite, nextId_);
+  if (added) {
+    ++nextId_;
+    vantor_register_sprite(found->second, sprite.path.c_str());
+  }
+  return found->second;
+}
+
+const FrameEncoder::TextBlock* FrameEncoder::Text(const engine::DrawCommand& command, int linePixels) {
+  TextKey key{command.font, linePixels, static_cast<int>(command.align), command.text};
+  auto [found, added] = texts_.try_emplace(std::move(key));
+  TextBlock& block = found->second;
+  if (added) {
+    block.id = nextId_++;
+    float size[2] = {0, 0};
+    vantor_register_text(block.id, command.font.c_str(), linePixels, static_cast<int>(command.align), command.text.c_str(), size);
+    block.widthInLines = size[0];
+    block.heightInLines = size[1];
+  }
+  block.lastUsed = frame_;
+  return &block;
+}
+
+void FrameEncoder::ReleaseUnusedTexts() {
+  if (frame_ % 60 != 0) return;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
+      vantor_release_text(it->second.id);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace web

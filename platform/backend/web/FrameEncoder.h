@@ -1,0 +1,49 @@
+#pragma once
+// Turns the engine's draw list into the flat records the page's WebGL code draws: one record
+// of 16 floats per command, its quad already mapped to canvas pixels (origin top left, y down)
+// and its raster size chosen, so that the page only batches quads. Sprites and texts are
+// registered with the page the first time they are drawn; texts unused for a while are
+// released again, since a changing score makes a new one per value.
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/engine/Rendering.h"
+
+namespace web {
+
+// What a record's first float says it draws.
+enum class RecordKind { Solid = 0, Sprite = 1, Text = 2, Mask = 3 };
+
+inline constexpr int kRecordFloats = 16;
+
+class FrameEncoder {
+ public:
+  // The records of one frame (the engine's screen is the canvas in device pixels).
+  const std::vector<float>& Encode(const engine::DrawList& list);
+  int recordCount() const { return static_cast<int>(records_.size() / kRecordFloats); }
+
+ private:
+  struct TextBlock {
+    int id = 0;
+    float widthInLines = 0, heightInLines = 0;
+    long lastUsed = 0;
+  };
+  using TextKey = std::tuple<std::string, int, int, std::string>;
+
+  void Add(RecordKind kind, int id, const engine::Affine2D& quad, engine::Color color, bool masked, int rasterWidth,
+           int rasterHeight);
+  int SpriteId(const engine::Sprite& sprite);
+  const TextBlock* Text(const engine::DrawCommand& command, int linePixels);
+  void ReleaseUnusedTexts();
+
+  std::vector<float> records_;
+  std::map<const engine::Sprite*, int> spriteIds_;
+  std::map<TextKey, TextBlock> texts_;
+  int nextId_ = 1;
+  long frame_ = 0;
+};
+
+}  // namespace web

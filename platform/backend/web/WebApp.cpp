@@ -1,0 +1,195 @@
+#include "platform/backend/web/WebApp.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+#include "platform/backend/web/WebPlatform.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Rendering.h"
+
+extern "C" {
+int vantor_gl_setup();
+int vantor_gl_draw(const float* records, int count, int width, int height, float r, float g, float b);
+int vantor_capture_png(const char* path);
+void vantor_leave_page();
+
+// The page's events and the back gesture, forwarded by the page's script.
+EMSCRIPTEN_KEEPALIVE void vantor_web_event(int event) {
+  if (web::WebApp* app = web::WebApp::current()) app->HandlePageEvent(static_cast<web::PageEvent>(event));
+}
+}
+
+namespace web {
+
+namespace {
+constexpr long kMousePointer = -1;
+constexpr const char* kCanvas = "#canvas";
+// A frame that comes this much early is still taken: the display's refresh jitters.
+constexpr double kFrameSlackMs = 1.5;
+
+std::optional<engine::KeyCode> EngineKey(const EmscriptenKeyboardEvent& event) {
+  const std::string key = event.key;
+  if (key == "Escape") return engine::KeyCode::Escape;
+  if (key == "Enter") return engine::KeyCode::Return;
+  if (key == "Backspace") return engine::KeyCode::Backspace;
+  if (key == "t" || key == "T") return engine::KeyCode::T;
+  if (key == "x" || key == "X") return engine::KeyCode::X;
+  if (key == "p" || key == "P") return engine::KeyCode::P;
+  return std::nullopt;
+}
+}  // namespace
+
+WebApp* WebApp::current_ = nullptr;
+
+WebApp::WebApp(WebAppOptions options) : options_(std::move(options)) {
+  current_ = this;
+  ok_ = vantor_gl_setup() != 0;
+  FollowCanvasSize();
+  engine::WorldConfig config;
+  config.dataPath = options_.dataPath;
+  config.persistentDataPath = options_.persistentDataPath;
+  config.temporaryCachePath = options_.temporaryCachePath;
+  config.screenWidth = pixelWidth_;
+  config.screenHeight = pixelHeight_;
+  auto platform = std::make_unique<WebPlatform>();
+  platform->set_recordSounds(options_.recordSounds);
+  platform_ = platform.get();
+  world_ = &engine::World::Create(std::move(config), std::move(platform));
+  InstallInputCallbacks();
+}
+
+WebApp::~WebApp() {
+  emscripten_cancel_main_loop();
+  if (world_ && engine::World::Exists() && &engine::World::Current() == world_) engine::World::DestroyCurrent();
+  if (current_ == this) current_ = nullptr;
+}
+
+void WebApp::Run() { emscripten_set_main_loop_arg(&WebApp::Frame, this, 0, false); }
+
+void WebApp::Frame(void* self) { static_cast<WebApp*>(self)->RunFrame(); }
+
+void WebApp::RunFrame() {
+  const double now = emscripten_get_now();
+  const int rate = world_->time().targetFrameRate;
+  const double elapsedMs = lastFrameMs_ < 0 ? 1000.0 / 60 : now - lastFrameMs_;
+  // A faster display than the game asked for skips animation frames instead of running ahead.
+  if (rate > 0 && lastFrameMs_ >= 0 && elapsedMs < 1000.0 / rate - kFrameSlackMs) return;
+  lastFrameMs_ = now;
+
+  FollowCanvasSize();
+  if (auto touch = touch_.NextFrame()) input_.AddTouch(*touch);
+  engine::StepFrame(*world_, input_, engine::BoundedFrameSeconds(elapsedMs / 1000));
+  Draw();
+  if (platform_->TakeQuitRequest()) {
+    // A page cannot close itself: the game is saved and the browser goes back past it.
+    SetPaused(true);
+    vantor_leave_page();
+  }
+}
+
+void WebApp::Draw() {
+  const engine::DrawList list = engine::BuildDrawList();
+  const std::vector<float>& records = encoder_.Encode(list);
+  const int pending = vantor_gl_draw(records.data(), encoder_.recordCount(), pixelWidth_, pixelHeight_,
+                                     list.clearColor.r, list.clearColor.g, list.clearColor.b);
+  for (const std::string& path : platform_->TakeScreenshotRequests()) vantor_capture_png(path.c_str());
+  if (onFrameDrawn_) onFrameDrawn_(pending == 0);
+}
+
+void WebApp::FollowCanvasSize() {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  if (cssWidth < 1 || cssHeight < 1) return;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int width = static_cast<int>(cssWidth * ratio + 0.5), height = static_cast<int>(cssHeight * ratio + 0.5);
+  cssWidth_ = cssWidth;
+  cssHeight_ = cssHeight;
+  if (width == pixelWidth_ && height == pixelHeight_) return;
+  pixelWidth_ = width;
+  pixelHeight_ = height;
+  emscripten_set_canvas_element_size(kCanvas, width, height);
+  if (world_) engine::Screen::SetSize(width, height);
+}
+
+engine::Vector2 WebApp::CssToScreen(double x, double y) const {
+  const float scaleX = static_cast<float>(pixelWidth_ / cssWidth_), scaleY = static_cast<float>(pixelHeight_ / cssHeight_);
+  return {static_cast<float>(x) * scaleX, static_cast<float>(pixelHeight_) - static_cast<float>(y) * scaleY};
+}
+
+void WebApp::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // A finger held while the page went away never lifts on it.
+  if (paused) touch_.Cancel();
+  world_->SetApplicationPaused(paused);
+}
+
+void WebApp::HandlePageEvent(PageEvent event) {
+  switch (event) {
+    case PageEvent::Hidden:
+    case PageEvent::PageHide:
+      SetPaused(true);
+      break;
+    case PageEvent::Visible:
+      SetPaused(false);
+      // The time away is not a frame of play.
+      lastFrameMs_ = -1;
+      break;
+    case PageEvent::Back:
+      input_.PressKey(engine::KeyCode::Escape);
+      break;
+  }
+}
+
+void WebApp::InstallInputCallbacks() {
+  // Touches: returning true keeps the browser from making mouse events and gestures of them.
+  auto onTouch = [](int type, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
+    auto* app = static_cast<WebApp*>(user);
+    for (int i = 0; i < event->numTouches; ++i) {
+      const EmscriptenTouchPoint& point = event->touches[i];
+      if (!point.isChanged) continue;
+      const engine::Vector2 at = app->CssToScreen(point.targetX, point.targetY);
+      const long pointer = point.identifier;
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) app->touch_.Press(pointer, at);
+      else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) app->touch_.Move(pointer, at);
+      else if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->touch_.Release(pointer, at);
+      else app->touch_.Cancel();
+    }
+    return EM_TRUE;
+  };
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+
+  // The mouse is one finger; moves and the release are followed off the canvas too.
+  auto onMouse = [](int type, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
+    auto* app = static_cast<WebApp*>(user);
+    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    const engine::Vector2 at = app->CssToScreen(event->targetX, event->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) app->touch_.Press(kMousePointer, at);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) app->touch_.Move(kMousePointer, at);
+    else app->touch_.Release(kMousePointer, at);
+    return EM_TRUE;
+  };
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+  emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, onMouse);
+
+  auto onKey = [](int, const EmscriptenKeyboardEvent* event, void* user) -> EM_BOOL {
+    auto* app = static_cast<WebApp*>(user);
+    if (event->repeat && std::strcmp(event->key, "Backspace") != 0) return EM_FALSE;
+    if (auto key = EngineKey(*event)) app->input_.PressKey(*key);
+    // One character typed (not a shortcut) is text for an input field.
+    if (!event->ctrlKey && !event->metaKey && !event->altKey && std::strlen(event->key) > 0 &&
+        std::strlen(event->key) <= 4 && static_cast<unsigned char>(event->key[0]) >= 0x20 &&
+        (std::strlen(event->key) == 1 || static_cast<unsigned char>(event->key[0]) >= 0x80))
+      app->input_.TypeText(event->key);
+    return event->key == std::string("Escape") || event->key == std::string("Backspace") ? EM_TRUE : EM_FALSE;
+  };
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+}
+
+}  // namespace web

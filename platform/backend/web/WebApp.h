@@ -1,0 +1,78 @@
+#pragma once
+// The browser's frame loop: the page's animation frames step the world through the shared
+// frame step, at most at the game's target rate, with the real time between them. The
+// canvas's first touch (the mouse on a desktop browser) is the engine's first touch; Escape
+// and the browser's back gesture are the back key; the page being hidden or left pauses the
+// world, which saves the game. The engine's screen is the canvas in device pixels, followed
+// every frame, so the art is rasterised at the device's pixel ratio.
+//
+// The page reaches the running app through a few exported C functions (page events and the
+// test hook); there is one WebApp per page.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend/web/FrameEncoder.h"
+#include "platform/engine/FirstTouchTracker.h"
+#include "platform/engine/FrameStep.h"
+#include "platform/engine/World.h"
+
+namespace web {
+
+class WebPlatform;
+
+struct WebAppOptions {
+  std::string dataPath = "/data";              // packaged with the page
+  std::string persistentDataPath = "/persistent";  // mounted on IndexedDB before main
+  std::string temporaryCachePath = "/tmp/vantor-cache";
+  bool recordSounds = false;  // for the test hook's state report
+};
+
+// Events the page forwards, by number.
+enum class PageEvent { Hidden = 1, Visible = 2, PageHide = 3, Back = 4 };
+
+class WebApp {
+ public:
+  explicit WebApp(WebAppOptions options);
+  ~WebApp();
+  WebApp(const WebApp&) = delete;
+  WebApp& operator=(const WebApp&) = delete;
+
+  static WebApp* current() { return current_; }
+  bool ok() const { return ok_; }
+  engine::World& world() { return *world_; }
+  WebPlatform& platform() { return *platform_; }
+
+  // Called after each frame is drawn with whether every sprite of it was on screen.
+  void set_onFrameDrawn(std::function<void(bool complete)> callback) { onFrameDrawn_ = std::move(callback); }
+
+  // Hands the loop to the browser; returns at once.
+  void Run();
+  void HandlePageEvent(PageEvent event);
+
+ private:
+  static void Frame(void* self);
+  void RunFrame();
+  void FollowCanvasSize();
+  void SetPaused(bool paused);
+  void Draw();
+  void InstallInputCallbacks();
+  engine::Vector2 CssToScreen(double x, double y) const;
+
+  static WebApp* current_;
+  WebAppOptions options_;
+  bool ok_ = false;
+  engine::World* world_ = nullptr;
+  WebPlatform* platform_ = nullptr;  // owned by the world
+  FrameEncoder encoder_;
+  engine::FirstTouchTracker touch_;
+  engine::FrameInput input_;
+  std::function<void(bool)> onFrameDrawn_;
+  double lastFrameMs_ = -1;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  double cssWidth_ = 1, cssHeight_ = 1;
+  bool paused_ = false;
+};
+
+}  // namespace web

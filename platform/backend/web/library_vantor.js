@@ -1,0 +1,320 @@
+// The browser's side of the web backend: WebGL drawing of the frames the C++ side encodes,
+// SVG art and text rasterised by the browser, Web Audio voices, the persistent folder kept in
+// IndexedDB, and the page events (visibility, back gesture) handed to the game.
+mergeInto(LibraryManager.library, {
+  $VantorWeb: {
+    gl: null,
+    program: null,
+    buffer: null,
+    white: null,
+    sprites: {},      // sprite id -> {url, sizes: {key -> {texture, lastUsed, ready}}}
+    texts: {},        // text id -> {texture, width, height}
+    frame: 0,
+    vertices: new Float32Array(6 * 8 * 512),
+    fontFamilies: { bold: 'VantorBold, sans-serif', title: 'VantorBold, sans-serif', regular: 'VantorRegular, sans-serif' },
+    lineHeightPerPixel: {},
+    audio: null,
+    clips: {},        // clip name -> AudioBuffer
+    voices: {},       // voice id -> {name, volume, loop, paused, source, gain}
+    syncing: false,
+    syncAgain: false,
+
+    setupGl: function (canvas) {
+      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, stencil: true, premultipliedAlpha: true, preserveDrawingBuffer: false });
+      if (!gl) return false;
+      VantorWeb.gl = gl;
+      var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 s; varying vec2 vt; varying vec4 vc;' +
+        'void main(){ vt=t; vc=vec4(c.rgb*c.a,c.a); gl_Position=vec4(p.x/s.x*2.0-1.0, 1.0-p.y/s.y*2.0, 0.0, 1.0); }';
+      var fs = 'precision mediump float; uniform sampler2D u; varying vec2 vt; varying vec4 vc;' +
+        'void main(){ gl_FragColor = texture2D(u, vt) * vc; }';
+      function shader(type, source) {
+        var s = gl.createShader(type); gl.shaderSource(s, source); gl.compileShader(s); return s;
+      }
+      var program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER, vs));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER, fs));
+      gl.bindAttribLocation(program, 0, 'p');
+      gl.bindAttribLocation(program, 1, 't');
+      gl.bindAttribLocation(program, 2, 'c');
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      VantorWeb.program = program;
+      VantorWeb.screenUniform = gl.getUniformLocation(program, 's');
+      VantorWeb.buffer = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, VantorWeb.buffer);
+      gl.enableVertexAttribArray(0); gl.enableVertexAttribArray(1); gl.enableVertexAttribArray(2);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 32, 0);
+      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 32, 8);
+      gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 32, 16);
+      gl.enable(gl.BLEND);
+      gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      VantorWeb.white = VantorWeb.makeTexture(new Uint8Array([255, 255, 255, 255]), 1, 1);
+      return true;
+    },
+
+    makeTexture: function (source, width, height) {
+      var gl = VantorWeb.gl, texture = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      if (source instanceof Uint8Array) gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, source);
+      else gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      return texture;
+    },
+
+    // The texture of a sprite at a raster size, or null while the browser still rasterises it.
+    spriteTexture: function (id, width, height) {
+      var sprite = VantorWeb.sprites[id];
+      if (!sprite) return null;
+      var key = width + 'x' + height, entry = sprite.sizes[key];
+      if (!entry) {
+        entry = sprite.sizes[key] = { texture: null, lastUsed: 0, ready: false };
+        var image = new Image();
+        image.onload = function () {
+          var canvas = document.createElement('canvas');
+          canvas.width = width; canvas.height = height;
+          canvas.getContext('2d').drawImage(image, 0, 0, width, height);
+          if (sprite.sizes[key] !== entry) return;
+          entry.texture = VantorWeb.makeTexture(canvas);
+          entry.ready = true;
+        };
+        image.src = sprite.url;
+      }
+      entry.lastUsed = VantorWeb.frame;
+      return entry.ready ? entry.texture : null;
+    },
+
+    evictSprites: function (keepFrames) {
+      for (var id in VantorWeb.sprites) {
+        var sizes = VantorWeb.sprites[id].sizes;
+        for (var key in sizes) {
+          if (VantorWeb.frame - sizes[key].lastUsed > keepFrames && sizes[key].ready) {
+            VantorWeb.gl.deleteTexture(sizes[key].texture);
+            delete sizes[key];
+          }
+        }
+      }
+    },
+
+    lineHeight: function (font) {
+      if (!VantorWeb.lineHeightPerPixel[font]) {
+        var context = document.createElement('canvas').getContext('2d');
+        context.font = '100px ' + VantorWeb.fontFamilies[font];
+        var m = context.measureText('Hg');
+        var h = (m.fontBoundingBoxAscent || 80) + (m.fontBoundingBoxDescent || 20);
+        VantorWeb.lineHeightPerPixel[font] = { line: h / 100, ascent: (m.fontBoundingBoxAscent || 80) / 100 };
+      }
+      return VantorWeb.lineHeightPerPixel[font];
+    },
+
+    flushSync: function () {
+      if (VantorWeb.syncing) { VantorWeb.syncAgain = true; return; }
+      VantorWeb.syncing = true;
+      FS.syncfs(false, function (error) {
+        if (error) console.warn('vantor: storing the saved data failed', error);
+        VantorWeb.syncing = false;
+        if (VantorWeb.syncAgain) { VantorWeb.syncAgain = false; VantorWeb.flushSync(); }
+      });
+    },
+
+    startVoice: function (id) {
+      var voice = VantorWeb.voices[id], context = VantorWeb.audio;
+      if (!voice || voice.source || voice.paused || !context || !VantorWeb.clips[voice.name]) return;
+      var source = context.createBufferSource(), gain = context.createGain();
+      source.buffer = VantorWeb.clips[voice.name];
+      source.loop = voice.loop;
+      gain.gain.value = voice.volume;
+      source.connect(gain); gain.connect(context.destination);
+      source.onended = function () { if (voice.source === source) { voice.source = null; if (!voice.loop) delete VantorWeb.voices[id]; } };
+      source.start();
+      voice.source = source; voice.gain = gain;
+    },
+
+    stopSource: function (voice) {
+      if (voice && voice.source) { var s = voice.source; voice.source = null; try { s.stop(); } catch (e) {} }
+    },
+  },
+
+  vantor_gl_setup__deps: ['$VantorWeb'],
+  vantor_gl_setup: function () {
+    return VantorWeb.setupGl(Module['canvas']) ? 1 : 0;
+  },
+
+  vantor_register_sprite__deps: ['$VantorWeb'],
+  vantor_register_sprite: function (id, pathPointer) {
+    var path = UTF8ToString(pathPointer), url = '';
+    try {
+      url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'image/svg+xml' }));
+    } catch (e) { console.warn('vantor: no art at ' + path); }
+    VantorWeb.sprites[id] = { url: url, sizes: {} };
+  },
+
+  // Rasterises a text block now (the fonts are loaded before the game starts) and writes its
+  // size in line heights to out[0], out[1].
+  vantor_register_text__deps: ['$VantorWeb'],
+  vantor_register_text: function (id, fontPointer, linePixels, align, textPointer, out) {
+    var font = UTF8ToString(fontPointer), text = UTF8ToString(textPointer);
+    if (!VantorWeb.fontFamilies[font]) font = 'bold';
+    var metrics = VantorWeb.lineHeight(font), lines = text.split('\n');
+    var fontPixels = linePixels / metrics.line;
+    var canvas = document.createElement('canvas'), context = canvas.getContext('2d');
+    context.font = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
+    var width = 1;
+    for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(context.measureText(lines[i]).width));
+    canvas.width = width; canvas.height = Math.max(1, Math.ceil(linePixels * lines.length));
+    context.font = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
+    context.fillStyle = '#fff';
+    context.textBaseline = 'alphabetic';
+    context.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    var x = align === 0 ? 0 : align === 2 ? width : width / 2;
+    for (var j = 0; j < lines.length; ++j) context.fillText(lines[j], x, j * linePixels + metrics.ascent * fontPixels);
+    VantorWeb.texts[id] = { texture: VantorWeb.makeTexture(canvas) };
+    HEAPF32[out >> 2] = width / linePixels;
+    HEAPF32[(out >> 2) + 1] = lines.length;
+  },
+
+  vantor_release_text__deps: ['$VantorWeb'],
+  vantor_release_text: function (id) {
+    var text = VantorWeb.texts[id];
+    if (text) { VantorWeb.gl.deleteTexture(text.texture); delete VantorWeb.texts[id]; }
+  },
+
+  // Draws one encoded frame: `count` records of 16 floats (kind, id, affine a b c d tx ty in
+  // canvas pixels, colour r g b a, masked, raster width, raster height, unused). Returns how
+  // many sprites were left out because their art is still being rasterised.
+  vantor_gl_draw__deps: ['$VantorWeb'],
+  vantor_gl_draw: function (records, count, width, height, clearR, clearG, clearB) {
+    var gl = VantorWeb.gl;
+    if (!gl) return 0;
+    VantorWeb.frame++;
+    gl.viewport(0, 0, width, height);
+    gl.uniform2f(VantorWeb.screenUniform, width, height);
+    gl.clearColor(clearR, clearG, clearB, 1);
+    gl.clearStencil(0);
+    gl.clear(gl.COLOR_BUFFER_BIT | gl.STENCIL_BUFFER_BIT);
+    var data = HEAPF32.subarray(records >> 2, (records >> 2) + count * 16);
+    var vertices = VantorWeb.vertices, used = 0, current = null, pending = 0, stencil = -1;
+    function flush() {
+      if (used === 0) return;
+      gl.bindTexture(gl.TEXTURE_2D, current);
+      gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, used * 8), gl.STREAM_DRAW);
+      gl.drawArrays(gl.TRIANGLES, 0, used);
+      used = 0;
+    }
+    // 0 draws everywhere, 1 writes the mask region, 2 draws inside it.
+    function stencilMode(mode) {
+      if (mode === stencil) return;
+      flush();
+      stencil = mode;
+      if (mode === 0) { gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); return; }
+      gl.enable(gl.STENCIL_TEST);
+      if (mode === 1) {
+        gl.colorMask(false, false, false, false);
+        gl.stencilFunc(gl.ALWAYS, 1, 0xff);
+        gl.stencilOp(gl.KEEP, gl.KEEP, gl.REPLACE);
+      } else {
+        gl.colorMask(true, true, true, true);
+        gl.stencilFunc(gl.EQUAL, 1, 0xff);
+        gl.stencilOp(gl.KEEP, gl.KEEP, gl.KEEP);
+      }
+    }
+    var corners = [[-0.5, -0.5, 0, 1], [0.5, -0.5, 1, 1], [0.5, 0.5, 1, 0], [-0.5, -0.5, 0, 1], [0.5, 0.5, 1, 0], [-0.5, 0.5, 0, 0]];
+    function quad(o, texture) {
+      if (texture !== current) { flush(); current = texture; }
+      if ((used + 6) * 8 > vertices.length) flush();
+      for (var k = 0; k < 6; ++k) {
+        var x = corners[k][0], y = corners[k][1], v = (used + k) * 8;
+        vertices[v] = data[o + 2] * x + data[o + 4] * y + data[o + 6];
+        vertices[v + 1] = data[o + 3] * x + data[o + 5] * y + data[o + 7];
+        vertices[v + 2] = corners[k][2]; vertices[v + 3] = corners[k][3];
+        vertices[v + 4] = data[o + 8]; vertices[v + 5] = data[o + 9]; vertices[v + 6] = data[o + 10]; vertices[v + 7] = data[o + 11];
+      }
+      used += 6;
+    }
+    // Masks first: everything drawn inside a mask is clipped to the union of the masks' quads.
+    for (var i = 0; i < count; ++i) {
+      if (data[i * 16] !== 3) continue;
+      stencilMode(1);
+      quad(i * 16, VantorWeb.white);
+    }
+    for (var n = 0; n < count; ++n) {
+      var o = n * 16, kind = data[o];
+      if (kind === 3 || data[o + 11] <= 0) continue;
+      var texture = VantorWeb.white;
+      if (kind === 1) {
+        texture = VantorWeb.spriteTexture(data[o + 1], data[o + 13], data[o + 14]);
+        if (!texture) { pending++; continue; }
+      } else if (kind === 2) {
+        var text = VantorWeb.texts[data[o + 1]];
+        if (!text) continue;
+        texture = text.texture;
+      }
+      stencilMode(data[o + 12] ? 2 : 0);
+      quad(o, texture);
+    }
+    flush();
+    stencilMode(0);
+    if (VantorWeb.frame % 60 === 0) VantorWeb.evictSprites(300);
+    return pending;
+  },
+
+  vantor_capture_png__deps: ['$VantorWeb'],
+  vantor_capture_png: function (pathPointer) {
+    var path = UTF8ToString(pathPointer);
+    try {
+      var url = Module['canvas'].toDataURL('image/png'), binary = atob(url.substring(url.indexOf(',') + 1));
+      var bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      FS.writeFile(path, bytes);
+      return 1;
+    } catch (e) {
+      console.warn('vantor: capture failed', e);
+      return 0;
+    }
+  },
+
+  vantor_sync_persistent__deps: ['$VantorWeb'],
+  vantor_sync_persistent: function () { VantorWeb.flushSync(); },
+
+  vantor_open_url: function (urlPointer) {
+    window.open(UTF8ToString(urlPointer), '_blank', 'noopener');
+  },
+
+  vantor_audio_play__deps: ['$VantorWeb'],
+  vantor_audio_play: function (id, namePointer, volume, loop) {
+    VantorWeb.voices[id] = { name: UTF8ToString(namePointer), volume: volume, loop: !!loop, paused: false, source: null };
+    VantorWeb.startVoice(id);
+  },
+
+  vantor_audio_stop__deps: ['$VantorWeb'],
+  vantor_audio_stop: function (id) {
+    VantorWeb.stopSource(VantorWeb.voices[id]);
+    delete VantorWeb.voices[id];
+  },
+
+  vantor_audio_pause__deps: ['$VantorWeb'],
+  vantor_audio_pause: function (id, paused) {
+    var voice = VantorWeb.voices[id];
+    if (!voice) return;
+    voice.paused = !!paused;
+    // A paused effect is over for the listener; music picks up again from the top of its loop.
+    if (paused) VantorWeb.stopSource(voice); else VantorWeb.startVoice(id);
+  },
+
+  vantor_audio_volume__deps: ['$VantorWeb'],
+  vantor_audio_volume: function (id, volume) {
+    var voice = VantorWeb.voices[id];
+    if (!voice) return;
+    voice.volume = volume;
+    if (voice.gain) voice.gain.gain.value = volume;
+  },
+
+  // The page is told how to reach the game and starts the parts that wait for it.
+  vantor_page_ready__deps: ['$VantorWeb'],
+  vantor_page_ready: function () {
+    if (Module['onGameReady']) Module['onGameReady'](VantorWeb);
+  },
+});

@@ -5,9 +5,8 @@
 #include <iostream>
 
 #include "DesktopOptions.h"
-#include "game/board/Data.h"
 #include "platform/backend/sdl/SdlApp.h"
-#include "scenes/GamePlayScene.h"
+#include "scenes/FirstScene.h"
 
 int main(int argc, char** argv) {
   const auto programStart = std::chrono::steady_clock::now();
@@ -39,11 +38,7 @@ int main(int argc, char** argv) {
   }
   if (!options->screenshotPath.empty()) app.CaptureAndQuitAt(options->screenshotPath, options->screenshotAfter);
 
-  RegisterGamePlayScene();
-  Data::InitStatic();
-  Data::idTypeGame = options->variant;
-  Data::Init();
-  app.world().LoadScene("GamePlay");
+  OpenFirstScene(options->variant);
   app.Run();
 
   if (!options->statsPath.empty()) std::ofstream(options->statsPath) << app.stats().ToJson() << "\n";

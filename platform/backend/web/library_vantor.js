@@ -10,7 +10,7 @@ mergeInto(LibraryManager.library, {
     sprites: {},      // sprite id -> {url, sizes: {key -> {texture, lastUsed, ready}}}
     texts: {},        // text id -> {texture, width, height}
     frame: 0,
-    vertices: new Float32Array(6 * 8 * 512),
+    vertices: null,   // made with the context: library members are copied as plain data
     fontFamilies: { bold: 'VantorBold, sans-serif', title: 'VantorBold, sans-serif', regular: 'VantorRegular, sans-serif' },
     lineHeightPerPixel: {},
     audio: null,
@@ -23,6 +23,7 @@ mergeInto(LibraryManager.library, {
       var gl = canvas.getContext('webgl', { alpha: false, antialias: false, stencil: true, premultipliedAlpha: true, preserveDrawingBuffer: false });
       if (!gl) return false;
       VantorWeb.gl = gl;
+      VantorWeb.vertices = new Float32Array(6 * 8 * 512);
       var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 s; varying vec2 vt; varying vec4 vc;' +
         'void main(){ vt=t; vc=vec4(c.rgb*c.a,c.a); gl_Position=vec4(p.x/s.x*2.0-1.0, 1.0-p.y/s.y*2.0, 0.0, 1.0); }';
       var fs = 'precision mediump float; uniform sampler2D u; varying vec2 vt; varying vec4 vc;' +
@@ -310,6 +311,10 @@ mergeInto(LibraryManager.library, {
     if (!voice) return;
     voice.volume = volume;
     if (voice.gain) voice.gain.gain.value = volume;
+  },
+
+  vantor_leave_page: function () {
+    if (Module['leavePage']) Module['leavePage']();
   },
 
   // The page is told how to reach the game and starts the parts that wait for it.

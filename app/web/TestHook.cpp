@@ -1,0 +1,70 @@
+#include "app/web/TestHook.h"
+
+#include <emscripten.h>
+
+#include "app/sim/StateReport.h"
+#include "game/board/Cells.h"
+#include "game/board/Data.h"
+#include "game/flow/Block.h"
+#include "game/flow/Manager.h"
+#include "platform/backend/web/WebApp.h"
+#include "platform/backend/web/WebPlatform.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Json.h"
+#include "platform/engine/Physics2D.h"
+
+namespace webhook {
+
+namespace {
+
+// A lifted piece floats this far above the finger, as the play controller places it.
+constexpr float kLiftAboveFinger = 2.6f;
+
+std::optional<std::string> CssPoint(engine::Vector3 world) {
+  engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return std::nullopt;
+  const engine::Vector2 screen = camera->WorldToScreenPoint(world).xy();
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const double x = screen.x / ratio, y = (engine::Screen::height() - screen.y) / ratio;
+  return engine::Json{{"x", x}, {"y", y}}.dump();
+}
+
+engine::Vector3 CellWorldPosition(int row, int column) {
+  const engine::Vector3 local = Data::MatrixToPos(row, column);
+  Cells* board = Cells::instance;
+  if (board == nullptr || board->transformsCells.empty() || board->transformsCells[0].empty()) return local;
+  engine::Transform* boardSpace = board->transformsCells[0][0]->parent();
+  return boardSpace != nullptr ? boardSpace->TransformPoint(local) : local;
+}
+
+}  // namespace
+
+std::string StateJson() {
+  static sim::StateReporter reporter;
+  web::WebApp* app = web::WebApp::current();
+  if (app == nullptr) return "null";
+  return reporter.Report(app->world(), app->platform().playedSounds()).dump();
+}
+
+std::optional<std::string> PressPointJson(int slot) {
+  if (Manager::instance == nullptr) return std::nullopt;
+  for (Block* piece : Manager::instance->blocks) {
+    if (piece == nullptr || piece->idPosInBot != slot) continue;
+    engine::Transform* root = piece->transform();
+    if (auto* collider = piece->gameObject()->GetComponent<engine::BoxCollider2D>())
+      return CssPoint(root->TransformPoint({collider->offset.x, collider->offset.y, 0}));
+    return CssPoint(root->position());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DropPointJson(int row, int column) {
+  Block* piece = Manager::instance != nullptr ? Manager::instance->blockTouched.get() : nullptr;
+  if (piece == nullptr || piece->trans.empty()) return std::nullopt;
+  const engine::Vector3 anchorOffset = piece->trans[0]->position() - piece->transform()->position();
+  engine::Vector3 finger = CellWorldPosition(row, column) - anchorOffset - engine::Vector3{0, kLiftAboveFinger, 0};
+  finger.z = 0;
+  return CssPoint(finger);
+}
+
+}  // namespace webhook

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/storage/PrefsFormat.h"
+#include "game/storage/PrefsJson.h"
 
 namespace {
 
@@ -64,5 +65,23 @@ void BM_DeserializeTenMegabytes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeserializeTenMegabytes)->Unit(benchmark::kMillisecond);
+
+// A dump must grow linearly with the number of keys: per-key time stays flat across the range.
+void BM_DumpManyKeys(benchmark::State& state) {
+  Utilities::PrefsTable table;
+  for (int k = 0; k < state.range(0); ++k) table.emplace("key" + std::to_string(k), std::int32_t{k});
+  for (auto _ : state) benchmark::DoNotOptimize(Utilities::DumpPrefsJson(table));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DumpManyKeys)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond);
+
+// A damaged file of 5 MB made of short broken entries: reading it logs a handful of lines.
+void BM_DeserializeDamaged(benchmark::State& state) {
+  std::string text;
+  while (text.size() < 5u * 1024 * 1024) text += "k : 1 ; ";
+  for (auto _ : state) benchmark::DoNotOptimize(Utilities::Deserialize(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_DeserializeDamaged)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <type_traits>
 
-#include "game/storage/PrefsFile.h"
 #include "game/storage/Utf8Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DurableFile.h"
 
 namespace Utilities {
 
@@ -18,6 +18,9 @@ std::string PlayerPrefs::secureFileName;
 std::optional<PrefsCipherKey> PlayerPrefs::bytes;
 bool PlayerPrefs::wasEncrypted = false;
 bool PlayerPrefs::securityModeEnabled = false;
+std::vector<std::string> PlayerPrefs::undecipherableFiles;
+std::optional<std::string> PlayerPrefs::unreadableFile;
+bool PlayerPrefs::refusalLogged = false;
 
 namespace {
 
@@ -37,6 +40,21 @@ std::optional<T> ValueAs(const PrefsValue& value) {
   std::optional<PrefsValue> converted = GetTypeValue(PrefsTypeOf<T>(), TextForm(value));
   if (!converted) return std::nullopt;
   return std::get<T>(std::move(*converted));
+}
+
+namespace DurableFile = engine::DurableFile;
+
+// A flush writes its content under this name first: once the staged file is complete its
+// content wins over both ordinary files, until the flush renames it into place.
+std::string Staged(const std::string& path) { return path + ".new"; }
+
+// "AdvancedPlayerPrefs.txt" -> "AdvancedPlayerPrefs.undecipherable.txt", then "-2", "-3" ...
+// so that no file set aside earlier is written over.
+std::string AsideName(const std::string& secureFileName) {
+  const std::string stem = secureFileName.substr(0, secureFileName.rfind(".txt"));
+  std::string name = stem + ".undecipherable.txt";
+  for (int n = 2; DurableFile::Exists(name); ++n) name = stem + ".undecipherable-" + std::to_string(n) + ".txt";
+  return name;
 }
 
 void DropOneLineBreak(std::string& text) {
@@ -62,6 +80,9 @@ void PlayerPrefs::EnsureLoaded() {
   hashTableChanged = false;
   wasEncrypted = false;
   securityModeEnabled = false;
+  undecipherableFiles.clear();
+  unreadableFile.reset();
+  refusalLogged = false;
   bytes.reset();
   const std::string folder = settings.dataFolder.empty() ? engine::Application::persistentDataPath() : settings.dataFolder;
   fileName = folder + "/PlayerPrefs.txt";
@@ -72,18 +93,49 @@ void PlayerPrefs::EnsureLoaded() {
   if (!serializedInput.empty()) playerPrefsHashtable = Deserialize(serializedInput);
 }
 
-// The enciphered file wins when both exist. One that cannot be deciphered (damaged, or written
-// on another device) is passed over for the plain file, and the next Flush replaces it.
+// Reads, in this order, the first of: a staged enciphered file, a staged plain file (a flush
+// that stopped after writing its content), the enciphered file, the plain file. An enciphered
+// file that does not decipher (damaged, or written under another device identifier) is passed
+// over and kept: the next Flush sets it aside instead of deleting it. A file that is there but
+// cannot be read is passed over too, and from then on the store plays on in memory: it never
+// writes over or deletes what it could not read.
 std::string PlayerPrefs::ReadSerializedInput() {
-  if (std::optional<std::string> secure = ReadWholeFile(secureFileName)) {
-    if (std::optional<std::string> plain = Decrypt(*secure, CipherKey())) {
-      wasEncrypted = true;
-      return DecodeUtf8Text(*plain);
+  struct Candidate {
+    std::string path;
+    bool enciphered;
+  };
+  const Candidate candidates[] = {
+      {Staged(secureFileName), true}, {Staged(fileName), false}, {secureFileName, true}, {fileName, false}};
+  std::optional<std::string> serializedInput;
+  for (const Candidate& candidate : candidates) {
+    // Past the file that was read, the others only need to be ones a flush may replace.
+    if (serializedInput) {
+      if (DurableFile::Probe(candidate.path) == DurableFile::ReadStatus::Unreadable) NoteUnreadable(candidate.path, "not a readable file");
+      continue;
     }
-    engine::Debug::LogWarning("PlayerPrefs: cannot decipher " + secureFileName + ", ignoring it");
+    const DurableFile::ReadResult file = DurableFile::Read(candidate.path);
+    if (file.status == DurableFile::ReadStatus::Missing) continue;
+    if (file.status == DurableFile::ReadStatus::Unreadable) {
+      NoteUnreadable(candidate.path, file.error);
+      continue;
+    }
+    if (!candidate.enciphered) {
+      serializedInput = DecodeUtf8Text(file.bytes);
+    } else if (std::optional<std::string> plain = Decrypt(file.bytes, CipherKey())) {
+      wasEncrypted = true;
+      serializedInput = DecodeUtf8Text(*plain);
+    } else {
+      engine::Debug::LogWarning("PlayerPrefs: cannot decipher " + candidate.path + "; it is kept and set aside");
+      undecipherableFiles.push_back(candidate.path);
+    }
   }
-  if (std::optional<std::string> plain = ReadWholeFile(fileName)) return DecodeUtf8Text(*plain);
-  return {};
+  return serializedInput.value_or(std::string());
+}
+
+void PlayerPrefs::NoteUnreadable(const std::string& path, const std::string& error) {
+  engine::Debug::LogWarning("PlayerPrefs: cannot read " + path + " (" + error +
+                            "); playing on without it, and it will not be written over");
+  if (!unreadableFile) unreadableFile = path;
 }
 
 // Built only when a file is to be deciphered or enciphered: asking the engine for the device
@@ -166,22 +218,48 @@ void PlayerPrefs::DeleteAll() {
   hashTableChanged = true;
 }
 
+// The commit point is the rename of the complete staged file: a kill before it leaves the
+// content the store had, a kill after it the new content, whichever of the two files it goes to.
 bool PlayerPrefs::Flush() {
   EnsureLoaded();
   if (!hashTableChanged) return true;
+  // Once the file that could not be read is gone, nothing is lost by writing.
+  if (unreadableFile && DurableFile::Probe(*unreadableFile) == DurableFile::ReadStatus::Missing) unreadableFile.reset();
+  if (unreadableFile) {
+    if (!refusalLogged)
+      engine::Debug::LogWarning("PlayerPrefs::Flush() not writing: " + *unreadableFile + " could not be read");
+    refusalLogged = true;
+    return false;
+  }
   const std::string serializedOutput = Serialize(playerPrefsHashtable);
   const std::string& target = securityModeEnabled ? secureFileName : fileName;
   const std::string& other = securityModeEnabled ? fileName : secureFileName;
-  const bool written = ReplaceFileContents(target, securityModeEnabled ? Encrypt(serializedOutput, CipherKey())
-                                                                       : serializedOutput);
-  if (!written) {
+  const bool ready = SetAsideUndecipherable() && (!DurableFile::Exists(Staged(other)) || FinishStaged(other));
+  if (!ready || !DurableFile::Replace(Staged(target), securityModeEnabled ? Encrypt(serializedOutput, CipherKey())
+                                                                          : serializedOutput)) {
     engine::Debug::LogWarning("PlayerPrefs::Flush() opening file for writing failed: " + fileName);
     return false;
   }
-  // Left behind, the enciphered file would win over the fresh plain one at the next start.
-  if (!RemoveFileIfPresent(other)) {
-    engine::Debug::LogWarning("PlayerPrefs::Flush() removing the other file failed: " + other);
-    return false;
+  // Committed. What is left only tidies up, and the next Flush redoes it if it fails here;
+  // a flush of the other kind killed while writing may have left its temporary file.
+  DurableFile::Remove(Staged(other) + ".tmp");
+  if (!FinishStaged(target)) engine::Debug::LogWarning("PlayerPrefs::Flush() could not move the new file into place: " + target);
+  return true;
+}
+
+// Only one of the two files may remain beside the staged one's final name.
+bool PlayerPrefs::FinishStaged(const std::string& path) {
+  const std::string& other = path == fileName ? secureFileName : fileName;
+  return DurableFile::Remove(other) && DurableFile::Rename(Staged(path), path);
+}
+
+bool PlayerPrefs::SetAsideUndecipherable() {
+  while (!undecipherableFiles.empty()) {
+    const std::string& path = undecipherableFiles.back();
+    const std::string aside = AsideName(secureFileName);
+    if (DurableFile::Exists(path) && !DurableFile::Rename(path, aside)) return false;
+    engine::Debug::LogWarning("PlayerPrefs: " + path + " did not decipher on this device; kept as " + aside);
+    undecipherableFiles.pop_back();
   }
   engine::Application::PersistentDataWritten();
   return true;

@@ -4,7 +4,7 @@
 // loaded the first time any member is used and changed in memory by the setters; nothing
 // reaches the disk before Flush, which callers issue right after each change that must survive.
 //
-// Reading never fails the store: whatever cannot be read from the file is skipped (and logged)
+// Reading never fails the store: whatever cannot be read from the text is skipped (and logged)
 // and the next Flush writes a valid file. A typed getter on a key that holds another type
 // converts through the stored value's text form when that text parses as the getter's type
 // (an Int32 5 reads as Single 5, a String "12" as Int32 12, an Int64 that fits as Int32), and
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/storage/PrefsCipher.h"
 #include "game/storage/PrefsFormat.h"
@@ -65,10 +66,12 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
-  // Writes the table if anything changed since start-up (once changed, every Flush rewrites):
-  // the target file is replaced atomically, and only then is the other of the two files
-  // deleted. On failure the warning is logged, both files stay as they were and false is
-  // returned.
+  // Writes the table if anything changed since start-up (once changed, every Flush rewrites).
+  // True once the new content is on disk: a kill at any moment of a Flush leaves either the
+  // content read at the next start before it or the new one. False, with the warning logged,
+  // when the new content could not be written; the files on disk then hold what they held.
+  // Nothing is written over a file the store found but could not read, and an enciphered
+  // file that does not decipher is set aside under a name that says so, never deleted.
   static bool Flush();
 
   // Takes effect at the next Flush: true writes the enciphered file.
@@ -90,6 +93,9 @@ class PlayerPrefs {
   static void EnsureLoaded();
   static std::string ReadSerializedInput();
   static const PrefsCipherKey& CipherKey();
+  static bool FinishStaged(const std::string& path);
+  static bool SetAsideUndecipherable();
+  static void NoteUnreadable(const std::string& path, const std::string& error);
 
   static PlayerPrefsSettings settings;
   static bool loaded;
@@ -100,6 +106,9 @@ class PlayerPrefs {
   static std::optional<PrefsCipherKey> bytes;
   static bool wasEncrypted;
   static bool securityModeEnabled;
+  static std::vector<std::string> undecipherableFiles;  // found at loading, set aside by the next Flush
+  static std::optional<std::string> unreadableFile;     // found at loading; blocks every Flush
+  static bool refusalLogged;
 };
 
 }  // namespace Utilities

@@ -12,6 +12,36 @@ namespace {
 
 constexpr std::string_view ENTRY_SEPERATOR = " ; ";
 constexpr std::string_view FIELD_SEPERATOR = " : ";
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// A damaged file can hold a million bad entries: each kind of problem is logged the first
+// time as it is, and how many more of that kind there were is logged once at the end.
+class ProblemLog {
+ public:
+  enum Kind { FieldCount, UnsupportedType, BadValue, KIND_COUNT };
+
+  void Report(Kind kind, engine::LogLevel level, const std::string& message) {
+    if (counts_[kind]++ == 0) Emit(level, message);
+  }
+
+  void LogMoreCounts() const {
+    static constexpr const char* kNouns[KIND_COUNT] = {"entries with a wrong number of fields",
+                                                       "entries of an unsupported type",
+                                                       "values that do not parse as their type"};
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+      if (counts_[kind] <= 1) continue;
+      Emit(kind == UnsupportedType ? engine::LogLevel::Error : engine::LogLevel::Warning,
+           "PlayerPrefs::Deserialize() " + std::to_string(counts_[kind] - 1) + " more " + kNouns[kind]);
+    }
+  }
+
+ private:
+  static void Emit(engine::LogLevel level, const std::string& message) {
+    if (level == engine::LogLevel::Error) engine::Debug::LogError(message);
+    else engine::Debug::LogWarning(message);
+  }
+  std::size_t counts_[KIND_COUNT] = {};
+};
 
 bool IsSeperator(char c, std::string_view seperators) { return seperators.find(c) != std::string_view::npos; }
 
@@ -85,6 +115,9 @@ std::string DeEscapeNonSeperators(std::string_view inputToDeEscape, std::string_
 
 std::string Serialize(const PrefsTable& table) {
   std::string serializedOutput;
+  // Readers drop a byte-order mark at the start of the file, so a first key that begins with
+  // U+FEFF would come back renamed: an empty entry ahead of it, which readers skip, keeps it.
+  if (!table.empty() && table.begin()->first.rfind(BYTE_ORDER_MARK, 0) == 0) serializedOutput += ENTRY_SEPERATOR;
   bool first = true;
   for (const auto& [key, value] : table) {
     if (!first) serializedOutput += ENTRY_SEPERATOR;
@@ -100,6 +133,7 @@ std::string Serialize(const PrefsTable& table) {
 
 PrefsTable Deserialize(std::string_view serializedInput) {
   PrefsTable table;
+  ProblemLog problems;
   std::vector<std::string_view> entries;
   std::vector<std::string_view> fields;
   SplitInto(serializedInput, PARAMETERS_SEPERATOR, entries);
@@ -107,25 +141,26 @@ PrefsTable Deserialize(std::string_view serializedInput) {
     if (entry.empty()) continue;
     SplitInto(entry, KEY_VALUE_SEPERATOR, fields);
     if (fields.size() != 3) {
-      engine::Debug::LogWarning("PlayerPrefs::Deserialize() parameterContent has " + std::to_string(fields.size()) +
-                                " elements");
+      problems.Report(ProblemLog::FieldCount, engine::LogLevel::Warning,
+                      "PlayerPrefs::Deserialize() parameterContent has " + std::to_string(fields.size()) + " elements");
       if (fields.size() < 3) continue;
     }
     const std::string_view typeName = fields[2];
     const std::optional<PrefsType> type = FindType(typeName);
     if (!type) {
-      engine::Debug::LogError("Unsupported type: " + std::string(typeName));
+      problems.Report(ProblemLog::UnsupportedType, engine::LogLevel::Error, "Unsupported type: " + std::string(typeName));
       continue;
     }
     std::string key = DeEscapeNonSeperators(fields[0], seperators);
     std::optional<PrefsValue> value = GetTypeValue(*type, DeEscapeNonSeperators(fields[1], seperators));
     if (!value) {
-      engine::Debug::LogWarning("PlayerPrefs::Deserialize() skipped \"" + key + "\": its value is not a " +
-                                std::string(typeName));
+      problems.Report(ProblemLog::BadValue, engine::LogLevel::Warning,
+                      "PlayerPrefs::Deserialize() skipped \"" + key + "\": its value is not a " + std::string(typeName));
       continue;
     }
     table.insert_or_assign(std::move(key), std::move(*value));
   }
+  problems.LogMoreCounts();
   return table;
 }
 

@@ -28,12 +28,24 @@ engine::Json ValueJson(const PrefsValue& value) {
 
 }  // namespace
 
+// Written entry by entry: inserting into an ordered JSON object searches it linearly, which
+// made a dump of many keys take quadratic time. The text is what dump(2) of that object gives.
 std::string DumpPrefsJson(const PrefsTable& table) {
-  engine::Json dump = engine::Json::object();
+  if (table.empty()) return "{}";
+  std::string text = "{";
+  bool first = true;
   for (const auto& [key, value] : table) {
-    dump[key] = engine::Json{{"type", std::string(TypeName(TypeOf(value)))}, {"value", ValueJson(value)}};
+    text += first ? "\n  " : ",\n  ";
+    first = false;
+    text += engine::Json(key).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    text += ": {\n    \"type\": \"";
+    text += TypeName(TypeOf(value));
+    text += "\",\n    \"value\": ";
+    text += ValueJson(value).dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    text += "\n  }";
   }
-  return dump.dump(2, ' ', false, engine::Json::error_handler_t::replace);
+  text += "\n}";
+  return text;
 }
 
 }  // namespace Utilities

@@ -24,7 +24,8 @@ void set_targetFrameRate(int fps);
 }  // namespace Application
 
 namespace SystemInfo {
-// Random, made once and kept in the engine's preference store (unless the world overrides it).
+// Random, made once and kept in its own file in the persistent-data folder (unless the world
+// overrides it).
 std::string deviceUniqueIdentifier();
 }  // namespace SystemInfo
 

@@ -1,4 +1,5 @@
 // Logging, HTTP hand-off, folders and the system calls, routed to the current world's platform.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/EnginePrefs.h"
 #include "platform/engine/Http.h"
 #include "platform/engine/Platform.h"
@@ -70,17 +72,47 @@ void set_targetFrameRate(int fps) { World::Current().time().targetFrameRate = fp
 }  // namespace Application
 
 namespace SystemInfo {
+namespace {
+
+// The identifier has a small file of its own, written atomically: the enciphered preference
+// file can be read only under it, so losing it with the engine's other settings would lose
+// that file's contents too. Earlier builds kept it among those settings, which are read first.
+constexpr const char* kOldKey = "engine.deviceUniqueIdentifier";
+constexpr const char* kFileName = "device-id.txt";
+
+std::string MadeIdentifier() {
+  static const char* const kHex = "0123456789abcdef";
+  std::random_device entropy;
+  std::string id;
+  for (int i = 0; i < 32; ++i) id += kHex[entropy() % 16];
+  return id;
+}
+
+}  // namespace
+
 std::string deviceUniqueIdentifier() {
   const auto& override = World::Current().config().deviceId;
   if (override) return *override;
-  static const char* const kKey = "engine.deviceUniqueIdentifier";
-  std::string id = PlayerPrefs::GetString(kKey);
-  if (id.empty()) {
-    static const char* const kHex = "0123456789abcdef";
-    std::random_device entropy;
-    for (int i = 0; i < 32; ++i) id += kHex[entropy() % 16];
-    PlayerPrefs::SetString(kKey, id);
-    PlayerPrefs::Save();
+  const std::string& folder = World::Current().config().persistentDataPath;
+  if (folder.empty()) {
+    std::string id = PlayerPrefs::GetString(kOldKey);
+    if (id.empty()) PlayerPrefs::SetString(kOldKey, id = MadeIdentifier());
+    return id;
+  }
+  const std::string path = folder + "/" + kFileName;
+  const DurableFile::ReadResult file = DurableFile::Read(path);
+  std::string stored = file.status == DurableFile::ReadStatus::Read ? file.bytes : std::string();
+  while (!stored.empty() && std::isspace(static_cast<unsigned char>(stored.back()))) stored.pop_back();
+  std::string id = PlayerPrefs::GetString(kOldKey);
+  if (id.empty()) id = stored;
+  if (id.empty()) id = MadeIdentifier();
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  // A file that is there but cannot be read is never written over: it may be readable again.
+  const bool kept = file.status != DurableFile::ReadStatus::Unreadable && (id == stored || DurableFile::Replace(path, id));
+  if (!kept) {
+    Debug::LogWarning("device identifier could not be kept: " + path);
+    PlayerPrefs::SetString(kOldKey, id);  // at least the same one for the rest of the run
   }
   return id;
 }

@@ -39,6 +39,30 @@ TEST_F(StorageAndResourcesTest, DeviceIdentifierIsMadeOnceAndKept) {
   EXPECT_EQ(engine::SystemInfo::deviceUniqueIdentifier(), "fixed-device");
 }
 
+// The enciphered preference file can be read only under the device identifier, so the
+// identifier must outlive damage to the engine's other settings.
+TEST_F(StorageAndResourcesTest, DeviceIdentifierSurvivesDamagedEngineSettings) {
+  const std::filesystem::path folder = world_->config().persistentDataPath;
+  const std::string first = engine::SystemInfo::deviceUniqueIdentifier();
+  std::ofstream(folder / "engine-prefs.json", std::ios::trunc) << "{\"Name\": \"Play";
+  engine::WorldConfig config = world_->config();
+  world_ = &engine::World::Create(config);
+  EXPECT_EQ(engine::SystemInfo::deviceUniqueIdentifier(), first);
+}
+
+TEST_F(StorageAndResourcesTest, AnIdentifierKeptByAnEarlierBuildStays) {
+  const std::filesystem::path folder = world_->config().persistentDataPath;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "engine-prefs.json") << R"({"engine.deviceUniqueIdentifier": "0123456789abcdef0123456789abcdef"})";
+  engine::WorldConfig config = world_->config();
+  world_ = &engine::World::Create(config);
+  EXPECT_EQ(engine::SystemInfo::deviceUniqueIdentifier(), "0123456789abcdef0123456789abcdef");
+  std::filesystem::remove(folder / "engine-prefs.json");
+  world_ = &engine::World::Create(config);
+  EXPECT_EQ(engine::SystemInfo::deviceUniqueIdentifier(), "0123456789abcdef0123456789abcdef")
+      << "moved to a file of its own";
+}
+
 TEST_F(StorageAndResourcesTest, UnwritableFolderFailsSaveWithoutCrashing) {
   engine::WorldConfig config = world_->config();
   std::ofstream(folder_ / "blocker") << "a file where a folder should be";

@@ -9,6 +9,7 @@
 #include "game/storage/PlayerPrefs.h"
 #include "game/storage/PrefsCipher.h"
 #include "PrefsTestSupport.h"
+#include "platform/engine/DurableFile.h"
 
 namespace {
 
@@ -206,11 +207,14 @@ TEST_F(PrefsTest, EncipheredFileWinsWhenBothExist) {
             (prefs_test::PlainEntries{{"BEST", {"System.Int32", "3"}}}));
 }
 
-TEST_F(PrefsTest, UndecipherableSecureFileIsPassedOverForThePlainOne) {
+// An enciphered file that does not decipher (damaged, or written under a device identifier
+// that was lost) may still be the player's only copy: it is set aside, never deleted.
+TEST_F(PrefsTest, UndecipherableSecureFileIsPassedOverAndKeptAside) {
   const Utilities::PrefsCipherKey otherDevice = Utilities::BuildCipherKey(CIPHER_TEXT, "0000");
-  const std::vector<std::string> unreadable = {
+  const std::vector<std::string> undecipherable = {
       "!!! not base64 !!!", "QUJD", Utilities::Encrypt("BEST : 9 : System.Int32", otherDevice)};
-  for (const std::string& secure : unreadable) {
+  std::vector<std::string> asideNames;
+  for (const std::string& secure : undecipherable) {
     WriteBytes(SecureFile(), secure);
     WriteBytes(PlainFile(), "BEST : 1 : System.Int32");
     Restart();
@@ -218,14 +222,80 @@ TEST_F(PrefsTest, UndecipherableSecureFileIsPassedOverForThePlainOne) {
     EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 1) << secure;
     EXPECT_FALSE(PlayerPrefs::WasReadPlayerPrefsFileEncrypted());
     EXPECT_TRUE(Logged(engine::LogLevel::Warning,
-                       "PlayerPrefs: cannot decipher " + SecureFile().string() + ", ignoring it"));
-    std::filesystem::remove(PlainFile());
-    Restart();
-    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+                       "PlayerPrefs: cannot decipher " + SecureFile().string() + "; it is kept and set aside"));
     PlayerPrefs::SetInt("fresh", 1);
     ASSERT_TRUE(PlayerPrefs::Flush());
-    EXPECT_FALSE(std::filesystem::exists(SecureFile())) << "the next flush replaces it";
+    EXPECT_FALSE(std::filesystem::exists(SecureFile()));
+    asideNames.push_back(asideNames.empty() ? "AdvancedPlayerPrefs.undecipherable.txt"
+                                            : "AdvancedPlayerPrefs.undecipherable-" +
+                                                  std::to_string(asideNames.size() + 1) + ".txt");
+    EXPECT_EQ(ReadBytes(folder_ / asideNames.back()), secure) << "kept byte for byte, earlier ones too";
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "PlayerPrefs: " + SecureFile().string() +
+                                                      " did not decipher on this device; kept as " +
+                                                      (folder_ / asideNames.back()).string()));
   }
+  EXPECT_EQ(ReadBytes(folder_ / asideNames.front()), undecipherable.front());
+}
+
+// A file that is there but cannot be read may hold everything the player has: it is never
+// replaced or deleted, the store says so once and plays on with what it could read.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  const std::string secure =
+      Utilities::Encrypt("BEST : 2 : System.Int32", Utilities::BuildCipherKey(CIPHER_TEXT, DEVICE_ID));
+  struct Case {
+    const char* label;
+    bool plainIsFolder;
+    bool secureIsFolder;
+    bool plainReadFails;  // an I/O error while reading it
+    int bestInMemory;
+  };
+  const Case cases[] = {
+      {"a folder named like the plain file", true, false, false, 0},
+      {"a folder named like the plain file, beside the enciphered one", true, false, false, 2},
+      {"a folder named like the enciphered file", false, true, false, 1},
+      {"the plain file fails to read", false, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(entry);
+    const std::filesystem::path blocked = c.secureIsFolder ? SecureFile() : PlainFile();
+    if (c.plainIsFolder || c.secureIsFolder) {
+      std::filesystem::create_directory(blocked);
+      WriteBytes(blocked / "inside", "kept");
+    }
+    if (!c.plainIsFolder) WriteBytes(PlainFile(), "BEST : 1 : System.Int32");
+    if (c.bestInMemory == 2) WriteBytes(SecureFile(), secure);
+    Restart();
+    logs_.clear();
+    if (c.plainReadFails) {
+      engine::DurableFile::SetStepHook([&](std::string_view step, const std::string& path) {
+        return !(step == "read" && path == PlainFile().string());
+      });
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("BEST"), c.bestInMemory) << c.label;
+    engine::DurableFile::SetStepHook({});
+    int warnings = 0;
+    for (const auto& line : logs_) warnings += line.message.rfind("PlayerPrefs: cannot read " + blocked.string(), 0) == 0;
+    EXPECT_EQ(warnings, 1) << c.label;
+
+    PlayerPrefs::SetInt("BEST", 3);
+    EXPECT_FALSE(PlayerPrefs::Flush()) << c.label;
+    EXPECT_FALSE(PlayerPrefs::Flush()) << c.label;
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "PlayerPrefs::Flush() not writing: " + blocked.string() + " could not be read"));
+    if (c.plainReadFails) {
+      EXPECT_EQ(ReadBytes(PlainFile()), "BEST : 1 : System.Int32") << c.label;
+    } else {
+      EXPECT_EQ(ReadBytes(blocked / "inside"), "kept") << c.label;
+    }
+    if (c.bestInMemory == 2) {
+      EXPECT_EQ(ReadBytes(SecureFile()), secure) << c.label;
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 3) << c.label << ": play goes on in memory";
+  }
+  // Once what could not be read is gone, nothing stands in the way any more.
+  std::filesystem::remove_all(PlainFile());
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 3);
 }
 
 TEST_F(PrefsTest, GameDefaultsComeFromTheEngine) {
@@ -235,33 +305,6 @@ TEST_F(PrefsTest, GameDefaultsComeFromTheEngine) {
   ASSERT_TRUE(PlayerPrefs::Flush());
   const Utilities::PrefsCipherKey key = Utilities::BuildCipherKey(Utilities::DEFAULT_CIPHER_TEXT, DEVICE_ID);
   EXPECT_EQ(Utilities::Decrypt(ReadBytes(SecureFile()), key), std::string("Name : x : System.String"));
-}
-
-TEST_F(PrefsTest, FailedWriteLogsAndLeavesBothFilesAsTheyWere) {
-  // A folder where the plain file should be: the replacement cannot be renamed over it.
-  std::filesystem::create_directory(PlainFile());
-  WriteBytes(PlainFile() / "inside", "kept");
-  const Utilities::PrefsCipherKey key = Utilities::BuildCipherKey(CIPHER_TEXT, DEVICE_ID);
-  const std::string secure = Utilities::Encrypt("BEST : 2 : System.Int32", key);
-  WriteBytes(SecureFile(), secure);
-
-  PlayerPrefs::SetInt("BEST", 3);
-  EXPECT_FALSE(PlayerPrefs::Flush());
-  EXPECT_TRUE(Logged(engine::LogLevel::Warning,
-                     "PlayerPrefs::Flush() opening file for writing failed: " + PlainFile().string()));
-  EXPECT_EQ(ReadBytes(SecureFile()), secure);
-  EXPECT_EQ(ReadBytes(PlainFile() / "inside"), "kept");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"AdvancedPlayerPrefs.txt", "PlayerPrefs.txt"})) << "no leftovers";
-  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 3);
-
-  std::filesystem::remove_all(PlainFile());
-  ASSERT_TRUE(PlayerPrefs::Flush());
-  Restart();
-  EXPECT_EQ(PlayerPrefs::GetInt("BEST"), 3);
-  EXPECT_FALSE(std::filesystem::exists(SecureFile()));
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include "game/storage/PrefsFormat.h"
 #include "PrefsTestSupport.h"
 #include "game/storage/PlayerPrefs.h"
+#include "game/storage/PrefsJson.h"
 
 namespace {
 
 using prefs_test::PrefsTest;
 using prefs_test::ReadBytes;
 using prefs_test::WriteBytes;
+using Utilities::PlayerPrefs;
 using Utilities::PrefsTable;
 using Utilities::PrefsType;
 using Utilities::PrefsValue;
@@ -227,6 +229,63 @@ TEST_F(PrefsTest, DamagedEntriesAreSkippedAndTheRestKept) {
     logs_.clear();
     EXPECT_EQ(Utilities::Deserialize(c.line), c.expected) << c.line;
     EXPECT_TRUE(Logged(c.level, c.log)) << c.line;
+  }
+}
+
+TEST(PrefsDumpTest, DumpsOneMemberPerKeyIndentedByTwo) {
+  EXPECT_EQ(Utilities::DumpPrefsJson({}), "{}");
+  const PrefsTable table = {{"BEST", std::int32_t{1440}}, {"a\"b", std::string("x\n\xFF")}, {"f", 0.1f},
+                            {"n", std::numeric_limits<double>::quiet_NaN()}, {"t", true}};
+  EXPECT_EQ(Utilities::DumpPrefsJson(table),
+            "{\n"
+            "  \"BEST\": {\n    \"type\": \"System.Int32\",\n    \"value\": 1440\n  },\n"
+            "  \"a\\\"b\": {\n    \"type\": \"System.String\",\n    \"value\": \"x\\n\xEF\xBF\xBD\"\n  },\n"
+            "  \"f\": {\n    \"type\": \"System.Single\",\n    \"value\": 0.1\n  },\n"
+            "  \"n\": {\n    \"type\": \"System.Double\",\n    \"value\": \"NaN\"\n  },\n"
+            "  \"t\": {\n    \"type\": \"System.Boolean\",\n    \"value\": true\n  }\n"
+            "}");
+}
+
+// A damaged file of megabytes must not flood the log: each kind of problem is logged as it is
+// the first time, and once more with how many others of its kind followed.
+TEST_F(PrefsTest, RepeatedProblemsOfOneKindAreCountedNotLoggedEachTime) {
+  std::string line;
+  for (int k = 0; k < 1000; ++k) line += "short : 1 ; t : 1 : System.Decimal ; i : x : System.Int32 ; ";
+  line += "kept : 1 : System.Int32";
+  logs_.clear();
+  EXPECT_EQ(Utilities::Deserialize(line), (PrefsTable{{"kept", std::int32_t{1}}}));
+  std::vector<std::string> lines;
+  for (const auto& log : logs_) lines.push_back(log.message);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "PlayerPrefs::Deserialize() parameterContent has 2 elements",
+                       "Unsupported type: System.Decimal",
+                       "PlayerPrefs::Deserialize() skipped \"i\": its value is not a System.Int32",
+                       "PlayerPrefs::Deserialize() 999 more entries with a wrong number of fields",
+                       "PlayerPrefs::Deserialize() 999 more entries of an unsupported type",
+                       "PlayerPrefs::Deserialize() 999 more values that do not parse as their type",
+                   }));
+}
+
+// Readers drop a byte-order mark at the start of a file; the writer must not let a key that
+// begins with U+FEFF be taken for one, in either file.
+TEST_F(PrefsTest, KeysThatBeginWithAByteOrderMarkComeBackUnchanged) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::vector<PrefsTable> tables = {
+      {{bom, std::string("only the mark")}},
+      {{"", std::string("empty")}, {bom, std::string("mark")}},
+      {{bom + "key", std::int32_t{7}}, {bom + bom, true}},
+  };
+  for (const bool enciphered : {false, true}) {
+    for (const PrefsTable& table : tables) {
+      Restart();
+      PlayerPrefs::DeleteAll();
+      for (const auto& [key, value] : table) PlayerPrefs::SetString(key, Utilities::TextForm(value));
+      PlayerPrefs::EnableEncryption(enciphered);
+      ASSERT_TRUE(PlayerPrefs::Flush());
+      const PrefsTable written = PlayerPrefs::Entries();
+      Restart();
+      EXPECT_EQ(PlayerPrefs::Entries(), written) << "enciphered " << enciphered << ", " << table.size() << " keys";
+    }
   }
 }
 

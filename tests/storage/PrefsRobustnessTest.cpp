@@ -105,19 +105,29 @@ TEST_F(PrefsRobustnessTest, DamagedEncipheredFilesNeverBreakTheStore) {
   const std::string cipher = Utilities::Encrypt("good : kept : System.String", key);
   std::string flipped = cipher;
   flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"random bytes", RandomBytes(4096, 3)},
-      {"truncated", cipher.substr(0, cipher.size() - 4)},
-      {"last block damaged", flipped},
-      {"base64 of random bytes", Utilities::Encrypt(RandomBytes(4096, 5), key)},
-      {"only a line break", "\n"},
+  struct Case {
+    std::string label, bytes;
+    bool deciphers;  // else it is set aside, never deleted
   };
-  for (const auto& [label, bytes] : cases) {
+  const std::vector<Case> cases = {
+      {"random bytes", RandomBytes(4096, 3), false},
+      {"truncated", cipher.substr(0, cipher.size() - 4), false},
+      {"last block damaged", flipped, false},
+      {"base64 of random bytes", Utilities::Encrypt(RandomBytes(4096, 5), key), true},
+      {"only a line break", "\n", true},
+  };
+  for (const auto& [label, bytes, deciphers] : cases) {
     std::filesystem::remove(PlainFile());
     WriteBytes(SecureFile(), bytes);
     Restart();
     ExpectUsableAfterLoading({}, label);
     EXPECT_FALSE(std::filesystem::exists(SecureFile())) << label;
+    const std::filesystem::path aside = folder_ / "AdvancedPlayerPrefs.undecipherable.txt";
+    EXPECT_EQ(std::filesystem::exists(aside), !deciphers) << label;
+    if (!deciphers) {
+      EXPECT_EQ(ReadBytes(aside), bytes) << label << ": set aside";
+    }
+    std::filesystem::remove(aside);
   }
 }
 

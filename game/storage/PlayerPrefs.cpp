@@ -244,6 +244,8 @@ bool PlayerPrefs::Flush() {
   // a flush of the other kind killed while writing may have left its temporary file.
   DurableFile::Remove(Staged(other) + ".tmp");
   if (!FinishStaged(target)) engine::Debug::LogWarning("PlayerPrefs::Flush() could not move the new file into place: " + target);
+  // Where files only persist once the platform copies them (the browser), that copy starts now.
+  engine::Application::PersistentDataWritten();
   return true;
 }
 
@@ -261,7 +263,6 @@ bool PlayerPrefs::SetAsideUndecipherable() {
     engine::Debug::LogWarning("PlayerPrefs: " + path + " did not decipher on this device; kept as " + aside);
     undecipherableFiles.pop_back();
   }
-  engine::Application::PersistentDataWritten();
   return true;
 }
 

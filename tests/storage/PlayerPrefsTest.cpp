@@ -130,6 +130,23 @@ TEST_F(PrefsTest, OnceChangedEveryFlushRewritesTheFile) {
   EXPECT_TRUE(PlayerPrefs::Entries().empty());
 }
 
+// The browser copies the data folder into its database when told the files changed: told
+// before the new file is in place, it would keep the older content.
+TEST_F(PrefsTest, ThePlatformIsToldOfAFlushOnceTheNewContentIsInPlace) {
+  for (const bool enciphered : {false, true}) {
+    std::vector<std::string> seen;
+    platform_->onPersistentDataWritten = [&] {
+      Restart();
+      seen.push_back(std::to_string(PlayerPrefs::GetInt("best")));
+    };
+    PlayerPrefs::SetInt("best", enciphered ? 2 : 1);
+    PlayerPrefs::EnableEncryption(enciphered);
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    platform_->onPersistentDataWritten = nullptr;
+    EXPECT_EQ(seen, std::vector<std::string>{enciphered ? "2" : "1"}) << enciphered;
+  }
+}
+
 TEST_F(PrefsTest, SetterReplacesValueAndType) {
   PlayerPrefs::SetInt("k", 3);
   PlayerPrefs::SetString("k", "three");

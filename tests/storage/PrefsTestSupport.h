@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,6 +29,11 @@ class RecordingPlatform : public engine::NullPlatform {
  public:
   explicit RecordingPlatform(std::vector<LogLine>& lines) : lines_(lines) {}
   void Log(engine::LogLevel level, const std::string& message) override { lines_.push_back({level, message}); }
+  void PersistentDataWritten() override {
+    if (onPersistentDataWritten) onPersistentDataWritten();
+  }
+
+  std::function<void()> onPersistentDataWritten;
 
  private:
   std::vector<LogLine>& lines_;
@@ -116,7 +122,9 @@ class PrefsTest : public ::testing::Test {
     engine::WorldConfig config;
     config.persistentDataPath = folder_.string();
     config.deviceId = DEVICE_ID;
-    engine::World::Create(config, std::make_unique<RecordingPlatform>(logs_));
+    auto platform = std::make_unique<RecordingPlatform>(logs_);
+    platform_ = platform.get();
+    engine::World::Create(config, std::move(platform));
     Restart();
   }
 
@@ -159,6 +167,7 @@ class PrefsTest : public ::testing::Test {
 
   std::filesystem::path folder_;
   std::vector<LogLine> logs_;
+  RecordingPlatform* platform_ = nullptr;
 };
 
 }  // namespace prefs_test

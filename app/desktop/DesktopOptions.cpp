@@ -6,6 +6,7 @@
 const char* const kDesktopUsage =
     "usage: vantor [--variant 8|9|10|11] [--data-dir DIR] [--window WxH] [--screenshot FILE --after SECONDS]\n"
     "              [--seed N] [--fixed-step] [--stats FILE]\n"
+    "  --variant     open the play scene of that variant instead of the menu\n"
     "  --data-dir    folder for preferences and saved games (default: the user's data folder)\n"
     "  --screenshot  write the frame drawn after SECONDS as a PNG file, then quit\n"
     "  --seed        seed of the game's random numbers (default: random)\n"
@@ -48,8 +49,11 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
     }
     const std::string& value = arguments[++i];
     bool valid = true;
-    if (argument == "--variant")
-      valid = ParseNumber(value, options.variant) && options.variant >= 8 && options.variant <= 11;
+    if (argument == "--variant") {
+      int variant = 0;
+      valid = ParseNumber(value, variant) && variant >= 8 && variant <= 11;
+      options.variant = variant;
+    }
     else if (argument == "--data-dir")
       options.dataDir = value;
     else if (argument == "--window")

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct DesktopOptions {
-  int variant = 8;
+  std::optional<int> variant;  // unset: the game opens in the menu
   std::string dataDir;  // empty: the user's data folder
   int windowWidth = 450;
   int windowHeight = 800;

@@ -1,4 +1,5 @@
-// The desktop game: opens the play scene of the chosen variant in a window.
+// The desktop game in a window: it opens in the menu, or in the play scene of a variant given on
+// the command line.
 #include <chrono>
 #include <cstdio>
 #include <fstream>

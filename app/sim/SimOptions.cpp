@@ -5,7 +5,7 @@
 namespace sim {
 
 const char* const SIM_USAGE =
-    "usage: vantor-sim [--data-dir DIR] [--seed N] [--device-id ID] [--variant 8|9|10|11] [--skip-tutorial] "
+    "usage: vantor-sim [--data-dir DIR] [--seed N] [--device-id ID] [--variant 8|9|10|11 | --from-menu] [--skip-tutorial] "
     "[--ads ready|none] [--bot-accepts] [SCRIPT | --autoplay N]";
 
 ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
@@ -15,6 +15,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
     result.error = message;
     return result;
   };
+  bool variantGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -40,11 +41,14 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
         auto variant = ParseInteger(*text);
         if (!variant || *variant < 8 || *variant > 11) return fail("--variant needs 8, 9, 10 or 11");
         options.variant = static_cast<int>(*variant);
+        variantGiven = true;
       } else {
         auto games = ParseInteger(*text);
         if (!games || *games < 1 || *games > 1000000) return fail("--autoplay needs a number of games >= 1");
         options.autoplayGames = static_cast<int>(*games);
       }
+    } else if (argument == "--from-menu") {
+      options.fromMenu = true;
     } else if (argument == "--skip-tutorial") {
       options.skipTutorial = true;
     } else if (argument == "--bot-accepts") {
@@ -60,6 +64,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (options.autoplayGames && !options.scriptPath.empty()) return fail("give a script or --autoplay, not both");
+  if (options.fromMenu && variantGiven) return fail("give --variant or --from-menu, not both");
   result.options = options;
   return result;
 }

@@ -15,6 +15,7 @@ struct SimOptions {
   std::uint32_t seed = 1;
   std::optional<std::string> deviceId;  // unset: the engine's stored identifier
   int variant = 8;                      // the play scene opened, as if chosen in the menu
+  bool fromMenu = false;                // open the menu scene instead, as the app does
   bool skipTutorial = false;
   std::string scriptPath;               // empty or "-": standard input
   std::optional<int> autoplayGames;

@@ -20,7 +20,7 @@
 #include "platform/engine/FrameStep.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Rendering.h"
-#include "scenes/GamePlayScene.h"
+#include "scenes/FirstScene.h"
 
 namespace sim {
 
@@ -73,27 +73,13 @@ SimSession::SimSession(const SimOptions& options) {
   }
   variant_ = options.variant;
   if (!options.adsReady) services::BuildSettings::Current().advertising = false;
-  OpenPlayScene();
+  OpenFirstScene(options.fromMenu ? std::nullopt : std::optional<int>(variant_));
 }
 
 SimSession::~SimSession() {
   rasterizer_.reset();
   canvas_.reset();
   app_.reset();
-}
-
-// What the menu does before the play scene: load the switches and counters, hold the sound
-// objects and the music (which it starts), choose the variant and derive its geometry.
-void SimSession::OpenPlayScene() {
-  Data::InitStatic();
-  PoolsSound::Spawn();
-  MusicManager::Spawn();
-  MusicManager* music = MusicManager::instance;
-  if (music != nullptr && !music->IsPlaying(music->audioSourceBG)) music->Play(music->audioSourceBG, 1.0f);
-  Data::idTypeGame = variant_;
-  Data::Init();
-  RegisterGamePlayScene();
-  world().LoadScene("GamePlay");
 }
 
 void SimSession::StepFrame(float seconds) {

@@ -76,7 +76,6 @@ class SimSession {
   static engine::Vector3 CellWorldPosition(int row, int column);
 
  private:
-  void OpenPlayScene();
   void ServeScreenshotRequests();
 
   std::unique_ptr<headless::HeadlessApp> app_;

@@ -1,13 +1,12 @@
-// The game in the browser: the play scene on the web backend, the performance mark of the
-// first complete frame of the board, and with `?test` in the address the page's test hook.
+// The game in the browser: the first scene on the web backend, the performance mark of its
+// first complete frame, and with `?test` in the address the page's test hook.
 #include <emscripten.h>
 
 #include <string>
 
 #include "app/web/TestHook.h"
-#include "game/board/Cells.h"
-#include "game/flow/Manager.h"
 #include "platform/backend/web/WebApp.h"
+#include "platform/engine/World.h"
 #include "scenes/FirstScene.h"
 
 extern "C" {
@@ -33,20 +32,16 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_drop_point(int row, int column) {
 
 namespace {
 
-constexpr int kClassicVariant = 8;
-
 bool InTestMode() {
   return EM_ASM_INT({ return new URLSearchParams(location.search).has('test') ? 1 : 0; }) != 0;
 }
 
-// The play scene is on screen once its board and tray are there and all their art is drawn.
-void MarkBoardDrawn(bool complete) {
+// The first scene is on screen once it is loaded and all its art is drawn.
+void MarkFirstSceneDrawn(bool complete) {
   static bool marked = false;
-  if (marked || !complete || Cells::instance == nullptr || Manager::instance == nullptr ||
-      Manager::instance->bot == nullptr)
-    return;
+  if (marked || !complete || engine::World::Current().activeScene().empty()) return;
   marked = true;
-  EM_ASM({ performance.mark('board-drawn'); });
+  EM_ASM({ performance.mark('first-scene-drawn'); });
 }
 
 }  // namespace
@@ -60,8 +55,8 @@ int main() {
     EM_ASM({ if (Module['onNoWebGl']) Module['onNoWebGl'](); });
     return 1;
   }
-  app->set_onFrameDrawn(MarkBoardDrawn);
-  OpenFirstScene(kClassicVariant);
+  app->set_onFrameDrawn(MarkFirstSceneDrawn);
+  OpenFirstScene();
   vantor_page_ready();
   app->Run();
   return 0;

@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 cat >"$work/play.sh" <<'PLAY'
 set -euo pipefail
 source tests/app/mouse-drag.sh  # run from the repository's root
-LP_NUM_THREADS=2 "$1" --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
+LP_NUM_THREADS=2 "$1" --variant 8 --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
 pid=$!
 window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
 sleep 4

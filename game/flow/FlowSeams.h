@@ -35,6 +35,7 @@ struct FlowSeams {
   } highScore;
 
   struct SettingSlots {
+    Seam<void(bool isActive)> SetActive;  // the menu's settings button opens the panel
     Seam<void()> ResumeButton;
   } setting;
 

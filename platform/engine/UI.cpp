@@ -66,6 +66,9 @@ GameObject* TopmostAt(Vector2 screen) {
     RectTransform* rt = (*it)->rectTransform();
     if (!rt) continue;
     Frame frame = FrameOf(rt);
+    // A widget scaled to nothing covers no point (its frame has no inverse).
+    const Affine2D& m = frame.toScreen;
+    if (m.a * m.d - m.b * m.c == 0) continue;
     if (frame.rect.Contains(frame.toScreen.Inverse().Apply(screen))) return (*it)->gameObject();
   }
   return nullptr;

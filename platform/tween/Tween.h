@@ -75,6 +75,10 @@ TweenHandle DOLocalRotate(engine::Transform* transform, Vector3 endEuler, float 
 TweenHandle DOShakeRotation(engine::Transform* transform, float duration, Vector3 strength, int vibrato = 10,
                             float randomness = 90);
 
+// Anchored-position tweens of UI widgets (target: the rect).
+TweenHandle DOAnchorPos(engine::RectTransform* rect, engine::Vector2 end, float duration);
+TweenHandle DOAnchorPosY(engine::RectTransform* rect, float y, float duration);
+
 // Colour tweens (target: the component).
 TweenHandle DOColor(engine::SpriteRenderer* renderer, Color end, float duration);
 TweenHandle DOFade(engine::SpriteRenderer* renderer, float alpha, float duration);

@@ -105,6 +105,30 @@ TweenHandle PlayFade(Painted* painted, float alpha, float duration) {
   return StartTween(std::make_unique<ColorTrack<Painted>>(Color{1, 1, 1, alpha}, true), painted, duration);
 }
 
+// The anchored position of a UI widget; the axes not chosen keep whatever they hold.
+class AnchorTrack final : public Track {
+ public:
+  AnchorTrack(engine::Vector2 end, Axes axes) : end_(end), axes_(axes) {}
+
+  void Capture(engine::Object* target) override { start_ = static_cast<engine::RectTransform*>(target)->anchoredPosition; }
+
+  void Apply(engine::Object* target, float progress) override {
+    engine::Vector2& value = static_cast<engine::RectTransform*>(target)->anchoredPosition;
+    if (axes_.x) value.x = start_.x + (end_.x - start_.x) * progress;
+    if (axes_.y) value.y = start_.y + (end_.y - start_.y) * progress;
+  }
+
+ private:
+  engine::Vector2 start_;
+  engine::Vector2 end_;
+  Axes axes_;
+};
+
+TweenHandle PlayAnchor(engine::RectTransform* rect, engine::Vector2 end, Axes axes, float duration) {
+  assert(rect && "an anchored-position tween needs a rect");
+  return StartTween(std::make_unique<AnchorTrack>(end, axes), rect, duration);
+}
+
 // A value behind a getter and setter; integers round half to even like the rest of the game.
 template <class Value>
 class ValueTrack final : public Track {
@@ -163,6 +187,13 @@ TweenHandle DORotate(Transform* transform, Vector3 endEuler, float duration) {
 }
 TweenHandle DOLocalRotate(Transform* transform, Vector3 endEuler, float duration) {
   return PlayTransform(transform, kLocalRotation, endEuler, kAllAxes, duration);
+}
+
+TweenHandle DOAnchorPos(engine::RectTransform* rect, engine::Vector2 end, float duration) {
+  return PlayAnchor(rect, end, kAllAxes, duration);
+}
+TweenHandle DOAnchorPosY(engine::RectTransform* rect, float y, float duration) {
+  return PlayAnchor(rect, {0, y}, kOnlyY, duration);
 }
 
 TweenHandle DOColor(engine::SpriteRenderer* renderer, Color end, float duration) {

@@ -12,10 +12,10 @@ std::optional<DesktopOptions> Parse(std::vector<std::string> arguments, std::str
   return options;
 }
 
-TEST(DesktopOptions, DefaultsToTheClassicVariantInAPortraitWindow) {
+TEST(DesktopOptions, DefaultsToTheMenuInAPortraitWindow) {
   auto options = Parse({});
   ASSERT_TRUE(options);
-  EXPECT_EQ(options->variant, 8);
+  EXPECT_FALSE(options->variant) << "the game opens in the menu";
   EXPECT_EQ(options->windowWidth, 450);
   EXPECT_EQ(options->windowHeight, 800);
   EXPECT_TRUE(options->dataDir.empty());
@@ -27,7 +27,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
   auto options = Parse({"--variant", "11", "--data-dir", "/tmp/d", "--window", "360x780", "--screenshot", "a.png",
                         "--after", "2.5", "--seed", "42", "--fixed-step", "--stats", "s.json"});
   ASSERT_TRUE(options);
-  EXPECT_EQ(options->variant, 11);
+  EXPECT_EQ(options->variant, std::optional<int>(11));
   EXPECT_EQ(options->dataDir, "/tmp/d");
   EXPECT_EQ(options->windowWidth, 360);
   EXPECT_EQ(options->windowHeight, 780);

@@ -150,7 +150,7 @@ TEST_P(DesktopScreenshot, GameInProgressMatchesTheReference) {
   const ScreenShape& shape = GetParam();
   PrepareGame("mid-game.json");
   const std::string shot = Output(shape.name + ".png");
-  Finished run = Vantor(kHeadless, "--data-dir " + Quote(DataDir()) + " --window " + std::to_string(shape.width) + "x" +
+  Finished run = Vantor(kHeadless, "--variant 8 --data-dir " + Quote(DataDir()) + " --window " + std::to_string(shape.width) + "x" +
                                        std::to_string(shape.height) + " --seed 1 --fixed-step --screenshot " +
                                        Quote(shot) + " --after 4");
   ASSERT_EQ(run.status, 0) << run.log;
@@ -188,7 +188,7 @@ TEST_F(DesktopRun, PlaysSilentlyWithoutASoundDevice) {
   PrepareGame("mid-game.json");
   const std::string shot = Output("silent.png");
   Finished run = Vantor("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-device",
-                        "--data-dir " + Quote(DataDir()) + " --window 180x320 --fixed-step --screenshot " +
+                        "--variant 8 --data-dir " + Quote(DataDir()) + " --window 180x320 --fixed-step --screenshot " +
                             Quote(shot) + " --after 3");
   ASSERT_EQ(run.status, 0) << run.log;
   EXPECT_NE(run.log.find("no sound device"), std::string::npos) << run.log;
@@ -199,7 +199,7 @@ TEST_F(DesktopRun, PlaysWithoutAWritableDataFolderAndSaysSoOnce) {
   const std::string blocker = Output("a-file");
   std::ofstream(blocker) << "not a folder";
   const std::string shot = Output("unsaved.png");
-  Finished run = Vantor(kHeadless, "--data-dir " + Quote(blocker + "/data") +
+  Finished run = Vantor(kHeadless, "--variant 8 --data-dir " + Quote(blocker + "/data") +
                                        " --window 180x320 --fixed-step --screenshot " + Quote(shot) + " --after 3");
   ASSERT_EQ(run.status, 0) << run.log;
   EXPECT_GT(ColoursSeen(LoadPicture(shot)), 8u);

@@ -9,7 +9,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 vantor="$1"
 data="$2"
 shot="$3"
-"$vantor" --data-dir "$data" --window 450x800 --screenshot "$shot" --after 12 &
+"$vantor" --variant 8 --data-dir "$data" --window 450x800 --screenshot "$shot" --after 12 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --name '^Block Vantor$' | head -1)

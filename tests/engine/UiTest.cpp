@@ -80,6 +80,26 @@ TEST_F(UiTest, ButtonsClickOnlyWhenPressAndReleaseLandOnThem) {
   EXPECT_EQ(clicks, 1) << "a widget on top takes the touch";
 }
 
+TEST_F(UiTest, AWidgetScaledToNothingCatchesNoTouch) {
+  auto* object = Widget("button", canvas, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  auto* button = object->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->AddListener([&] { ++clicks; });
+  object->transform()->set_localScale({0, 0, 0});  // e.g. before it scales in
+
+  for (Vector2 at : {Vector2{270, 480}, Vector2{10, 10}, Vector2{530, 950}}) {
+    EXPECT_EQ(engine::RaycastUI(at), nullptr) << at.x << ", " << at.y;
+    TouchFrame(TouchPhase::Began, at);
+    TouchFrame(TouchPhase::Ended, at);
+  }
+  EXPECT_EQ(clicks, 0);
+
+  object->transform()->set_localScale({1, 1, 1});
+  TouchFrame(TouchPhase::Began, {270, 480});
+  TouchFrame(TouchPhase::Ended, {270, 480});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, TextInputTakesFocusOnATouchAndReceivesTypedText) {
   auto* object = Widget("input", canvas, {0.5f, 0.5f}, {0, 0}, {400, 100});
   auto* field = object->AddComponent<engine::InputField>();

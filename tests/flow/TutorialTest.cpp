@@ -8,6 +8,7 @@
 
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Resources.h"
+#include "tests/flow/FollowHand.h"
 #include "tests/flow/PlaySceneFixture.h"
 
 namespace {
@@ -38,13 +39,6 @@ class Tutorial : public PlayScene {
   engine::Transform* hand() { return manager().guid_hand; }
   bool HandShown() { return hand()->gameObject()->activeInHierarchy(); }
 
-  engine::Vector3 Fingertip() {
-    for (engine::Transform* child : hand()->children())
-      if (child->gameObject()->name() == "Fingertip") return child->position();
-    ADD_FAILURE() << "the hand has no fingertip";
-    return hand()->position();
-  }
-
   std::vector<std::string> BoardRows() {
     std::vector<std::string> rows;
     for (int i = Data::MATRIX_N - 1; i >= 0; --i) {
@@ -55,21 +49,9 @@ class Tutorial : public PlayScene {
     return rows;
   }
 
-  // The finger presses the step's piece in the tray, follows the hand up to where its fingertip
-  // rests and lets go there.
   void DragAlongHand() {
     ASSERT_TRUE(HandShown());
-    const engine::Vector3 target = Fingertip();
-    Block* piece = InSlot(1);
-    ASSERT_NE(piece, nullptr);
-    const engine::Vector3 press = piece->transform()->position();
-    Touch(press, engine::TouchPhase::Began);
-    EXPECT_FALSE(HandShown()) << "the hand steps aside while a piece is held";
-    for (int frame = 0; frame < 8; ++frame) Touch(press, engine::TouchPhase::Stationary);
-    constexpr int kMoves = 10;
-    for (int k = 1; k <= kMoves; ++k)
-      Touch(press + (target - press) * (static_cast<float>(k) / kMoves), engine::TouchPhase::Moved);
-    Touch(target, engine::TouchPhase::Ended);
+    ASSERT_TRUE(::DragAlongHand(app()));
   }
 
   // Plays the steps before `step`, leaving the clock where step `step` is loaded and its hand
@@ -161,7 +143,9 @@ TEST_P(TutorialRefusedRelease, HandComesBackOnlyInTheFirstThreeSteps) {
   Block* piece = InSlot(1);
   ASSERT_NE(piece, nullptr);
 
-  Tap(piece->transform()->position());  // released in the tray: it fits nowhere there
+  Touch(piece->transform()->position(), engine::TouchPhase::Began);
+  EXPECT_FALSE(HandShown()) << "the hand steps aside while a piece is held";
+  Touch(piece->transform()->position(), engine::TouchPhase::Ended);  // in the tray it fits nowhere
 
   EXPECT_EQ(Data::countHelp, c.step);
   EXPECT_EQ(manager().blocks.size(), 1u);

@@ -84,9 +84,9 @@
       startWaitingVoices();
     };
   }
-  // The synthesiser waits for the board: the first frame must not share the processor with it.
+  // The synthesiser waits for the first scene: its first frame must not share the processor with it.
   new PerformanceObserver(function (list, observer) {
-    if (list.getEntriesByName('board-drawn').length) { observer.disconnect(); startSynthesiser(); }
+    if (list.getEntriesByName('first-scene-drawn').length) { observer.disconnect(); startSynthesiser(); }
   }).observe({ entryTypes: ['mark'] });
 
   if ('serviceWorker' in navigator && !/^(file:)/.test(location.protocol)) {

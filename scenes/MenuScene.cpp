@@ -1,0 +1,195 @@
+#include "scenes/MenuScene.h"
+
+#include <functional>
+#include <string>
+
+#include "game/menu/Menu.h"
+#include "game/presentation/CCamera.h"
+#include "game/presentation/MusicManager.h"
+#include "game/presentation/NamedButton.h"
+#include "game/presentation/PoolsSound.h"
+#include "game/presentation/ScreenBackdrop.h"
+#include "game/services/ServiceSeams.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/ServiceObjects.h"
+
+namespace {
+
+// Laid out on a 720 x 1280 portrait canvas: the bars cling to the top and bottom edges, the
+// mascot and the variant cards stay around the middle, so taller screens only open the gaps.
+constexpr engine::Vector2 kReferenceResolution{720, 1280};
+constexpr float kMatchWidthOrHeight = 0.5f;
+constexpr float kPixelsPerUnit = 100;
+
+// Where each element rests once the intro is over, and where it waits before it.
+constexpr float kTopHiddenY = 200;       // above the screen; rests at -160
+constexpr float kBottomHiddenY = -260;   // below the screen; rests at 0
+constexpr float kTitleY = -170;          // from the top edge
+constexpr engine::Vector2 kCharacterSpot{0, 262};  // from the middle
+constexpr float kCharacterHiddenY = 900;  // above its spot
+constexpr float kCardsTopY = 80;          // middle of the first card, from the middle
+constexpr float kCardPitch = 148;
+constexpr float kRoundButtonsY = 92;      // from the bottom edge
+constexpr float kRoundButtonPitch = 150;
+
+constexpr engine::Vector2 kCardPicture{-218, 3};  // the board picture in the card's left well
+constexpr engine::Vector2 kCardLabel{60, 5};
+constexpr float kCardLabelSize = 50;
+
+struct VariantCard {
+  engine::RectTransform* Menu::*field;
+  const char* name;
+  int typeBlock;
+  const char* card;
+  const char* picture;
+  const char* label;
+};
+
+// Top to bottom. Until the tutorial is done only the first one is shown.
+const VariantCard kCards[] = {
+    {&Menu::button88, "button88", 8, "menu_card_green", "board_icon_8", "Classic"},
+    {&Menu::button1010, "button1010", 10, "menu_card_violet", "board_icon_10", "Big Board"},
+    {&Menu::buttonRotate, "buttonRotate", 9, "menu_card_blue", "board_icon_timed", "Timed"},
+    {&Menu::buttonBomb, "buttonBomb", 11, "menu_card_red", "board_icon_bomb", "Bombs"},
+};
+
+engine::RectTransform* Widget(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                              engine::Vector2 position, engine::Vector2 size) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  auto* rect = object->AddComponent<engine::RectTransform>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  return rect;
+}
+
+engine::Vector2 ArtSize(const engine::Sprite* sprite) {
+  return sprite != nullptr ? sprite->size * kPixelsPerUnit : engine::Vector2{100, 100};
+}
+
+// A picture at its art's size.
+engine::RectTransform* Picture(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                               engine::Vector2 position, const char* sprite, bool catchesTouches = false) {
+  const engine::Sprite* art = engine::Resources::LoadSprite(sprite);
+  engine::RectTransform* rect = Widget(name, parent, anchor, position, ArtSize(art));
+  auto* image = rect->gameObject()->AddComponent<engine::Image>();
+  image->sprite = art;
+  image->raycastTarget = catchesTouches;
+  return rect;
+}
+
+// A button the player and the simulator reach as "Menu/<name>".
+engine::RectTransform* MenuButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                                  engine::Vector2 position, const char* sprite, std::function<void()> onClick) {
+  engine::RectTransform* rect = Picture(name, parent, anchor, position, sprite, true);
+  rect->gameObject()->AddComponent<engine::Button>()->AddListener(std::move(onClick));
+  auto* named = rect->gameObject()->AddComponent<NamedButton>();
+  named->panel = "Menu";
+  named->button = name;
+  rect->transform()->set_localScale({0, 0, 0});  // scales in with the intro
+  return rect;
+}
+
+void AddCardContents(engine::RectTransform* card, const VariantCard& variant) {
+  Picture("Picture", card->transform(), {0.5f, 0.5f}, kCardPicture, variant.picture);
+  auto* label = Widget("Label", card->transform(), {0.5f, 0.5f}, kCardLabel, {400, 80})
+                    ->gameObject()
+                    ->AddComponent<engine::Text>();
+  label->text = variant.label;
+  label->font = "title";
+  label->fontSize = kCardLabelSize;
+  label->raycastTarget = false;
+}
+
+engine::Transform* CreateCanvas() {
+  engine::GameObject* object = engine::GameObject::Create("Canvas");
+  auto* canvas = object->AddComponent<engine::Canvas>();
+  canvas->referenceResolution = kReferenceResolution;
+  canvas->matchWidthOrHeight = kMatchWidthOrHeight;
+  return object->transform();
+}
+
+void CreateBackdrop() {
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->transform()->set_position({0, 0, -10});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  auto* fit = cameraObject->AddComponent<CCamera>();
+  fit->minWidth = fit->maxWidth = kReferenceResolution.x;
+  fit->minHeight = kReferenceResolution.y;
+  fit->maxHeight = 1560;
+  engine::GameObject* backdrop = engine::GameObject::Create("Background");
+  backdrop->transform()->set_position({0, 0, 10});
+  backdrop->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite("background");
+  backdrop->AddComponent<ScreenBackdrop>()->camera = camera;
+}
+
+engine::Image* CreateBlackIn(engine::Transform* canvas) {
+  engine::RectTransform* rect = Widget("BlackIn", canvas, {0, 0}, {0, 0}, {0, 0});
+  rect->anchorMax = {1, 1};
+  auto* image = rect->gameObject()->AddComponent<engine::Image>();
+  image->color = {0, 0, 0, 0};
+  rect->gameObject()->SetActive(false);
+  return image;
+}
+
+void BuildMenuScene() {
+  SpawnServiceObjects();
+  if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
+  if (MusicManager::instance == nullptr) MusicManager::Spawn();
+  CreateBackdrop();
+
+  engine::Transform* canvas = CreateCanvas();
+  engine::GameObject* controller = engine::GameObject::Create("Menu");
+  auto* menu = controller->AddComponent<Menu>();
+  engine::Ref<Menu> owner(menu);
+  auto call = [owner](void (Menu::*operation)()) {
+    return [owner, operation] {
+      if (owner) (owner.get()->*operation)();
+    };
+  };
+
+  const engine::Vector2 top{0.5f, 1}, middle{0.5f, 0.5f}, bottomEdge{0.5f, 0};
+  menu->bottom = Picture("Bottom", canvas, bottomEdge, {0, kBottomHiddenY}, "menu_bottom");
+  menu->bottom->pivot = {0.5f, 0};
+  menu->top = Picture("Top", canvas, top, {0, kTopHiddenY}, "menu_top");
+  menu->title = Picture("Title", canvas, top, {0, kTitleY}, "title");
+  menu->title->transform()->set_localScale({0, 0, 0});
+
+  engine::RectTransform* spot = Widget("CharacterSpot", canvas, middle, kCharacterSpot, {0, 0});
+  menu->character = Picture("Character", spot->transform(), middle, {0, kCharacterHiddenY}, "mascot");
+
+  for (size_t k = 0; k < std::size(kCards); ++k) {
+    const VariantCard& variant = kCards[k];
+    const int typeBlock = variant.typeBlock;
+    engine::RectTransform* card =
+        MenuButton(variant.name, canvas, middle, {0, kCardsTopY - kCardPitch * static_cast<float>(k)}, variant.card,
+                   [owner, typeBlock] {
+                     if (owner) owner->GotoGame(typeBlock);
+                   });
+    AddCardContents(card, variant);
+    menu->*variant.field = card;
+  }
+
+  auto roundX = [](int k) { return (static_cast<float>(k) - 1.5f) * kRoundButtonPitch; };
+  menu->buttonRank = MenuButton("Leaderboard", canvas, bottomEdge, {roundX(0), kRoundButtonsY}, "icon_leaderboard",
+                                [] { ServiceSeams::Current().dataServer.Request(2); });
+  menu->buttonRate = MenuButton("Rate", canvas, bottomEdge, {roundX(1), kRoundButtonsY}, "icon_rate", call(&Menu::RateClick));
+  menu->buttonShare =
+      MenuButton("Share", canvas, bottomEdge, {roundX(2), kRoundButtonsY}, "icon_share", call(&Menu::ShareClick));
+  menu->buttonSetting = MenuButton("Setting", canvas, bottomEdge, {roundX(3), kRoundButtonsY}, "button_settings",
+                                   call(&Menu::SettingClick));
+
+  menu->blackIn = CreateBlackIn(canvas);
+}
+
+}  // namespace
+
+void RegisterMenuScene() {
+  RegisterGamePlayScene();
+  engine::World::RegisterScene("Menu", BuildMenuScene);
+}

@@ -90,7 +90,7 @@ MyResources* CreateMyResources(engine::Transform* parent) {
 
 void CreateBoardPools(engine::Transform* parent) {
   auto* pools = engine::GameObject::Create("Pools", parent)->AddComponent<Pools>();
-  pools->objectPrefabs = {"0", "1", "2", "3", "4", "5", "Suggest"};
+  pools->objectPrefabs = {"0", "1", "2", "3", "4", "5", "Suggest", "Explosive"};
   engine::GameObject::Create("PoolCrack", parent)->AddComponent<PoolCrack>()->objectPrefab = "Crack";
   engine::GameObject::Create("PoolsBlockEnd", parent)->AddComponent<PoolsBlockEnd>()->objectPrefab = "BlockEnd";
   engine::GameObject::Create("PoolsCellShadown", parent)->AddComponent<PoolsCellShadown>()->objectPrefab =

@@ -12,7 +12,7 @@ class MyResources;
 void RegisterBoardTemplates();
 // The sprite table with the faces the board uses.
 MyResources* CreateMyResources(engine::Transform* parent = nullptr);
-// The effect pool, the crack pool, the game-over block pool and the shadow pool.
+// The effect pool (bursts, the single-fit marker, the explosion), the crack pool, the game-over block pool and the shadow pool.
 void CreateBoardPools(engine::Transform* parent = nullptr);
 // The board object; its cells appear 0.7 s after the scene starts.
 Cells* CreateBoard(engine::Transform* parent = nullptr);

@@ -20,6 +20,7 @@
 #include "scenes/SaveMePanel.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/TipPanel.h"
+#include "scenes/TokenTemplates.h"
 
 namespace {
 
@@ -149,6 +150,8 @@ void BuildGamePlayScene() {
   board->transform()->set_position({0, Manager::BOARD_OUT_Y, 0});
   Cells* cells = CreateBoard(board->transform());
   cells->transform()->set_localPosition({0, -Manager::BOARD_IN_Y, 0});
+  CreateTokenPools(board->transform());
+  WireBoardTokens(cells);
   const engine::Vector3 middle = BoardMiddle();
   SpriteObject("BoardFrame", "board_frame", cells->transform(), {middle.x, middle.y, 1});
   engine::GameObject* caption = SpriteObject("End", "caption_no_moves", cells->transform(), {middle.x, middle.y, -5});
@@ -163,6 +166,7 @@ void BuildGamePlayScene() {
 
   CreateSettingButton();
   CreateSaveMePanel();
+  CreateTimeCount();
 
   engine::GameObject* controller = engine::GameObject::Create("Manager");
   controller->transform()->set_position(kControllerPosition);
@@ -183,5 +187,6 @@ void BuildGamePlayScene() {
 void RegisterGamePlayScene() {
   RegisterBoardTemplates();
   RegisterPieceTemplates();
+  RegisterTokenTemplates();
   engine::World::RegisterScene("GamePlay", BuildGamePlayScene);
 }

@@ -157,7 +157,7 @@ bool AutoPlayer::MakeMove(GameReport& report) {
 
 // The end caption the game chose tells why it ended: no move left, time up or a bomb.
 std::string AutoPlayer::EndReason() const {
-  static const char* const kReasons[] = {"noMoves", "timeUp", "bomb"};
+  static const char* const kReasons[] = {"noMoves", "time", "bomb"};
   Manager* manager = Manager::instance;
   if (manager != nullptr && manager->spriteEnd != nullptr && manager->spriteEnd->sprite != nullptr &&
       MyResources::instance != nullptr) {

@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
+#include "game/board/PoolAddTime.h"
+#include "game/board/PoolsBomb.h"
+#include "game/board/PoolsRocket.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
@@ -95,10 +100,40 @@ Json Panels() {
   return names;
 }
 
+// The live bombs in the keeper's order; an eaten bomb waits for its removal and counts no more.
+Json Bombs() {
+  Json bombs = Json::array();
+  if (PoolsBomb::instance == nullptr) return bombs;
+  for (const Bomb* bomb : PoolsBomb::instance->listBomb)
+    bombs.push_back(Json{{"i", bomb->IBomb}, {"j", bomb->JBomb}, {"count", bomb->Count}, {"eaten", bomb->IsEat}});
+  return bombs;
+}
+
+Json Rockets() {
+  Json rockets = Json::array();
+  if (PoolsRocket::instance == nullptr) return rockets;
+  for (const Rocket* rocket : PoolsRocket::instance->pooledObjects)
+    rockets.push_back(Json{{"i", rocket->IRocket}, {"j", rocket->JRocket}});
+  return rockets;
+}
+
+// A flying token is on its way to the countdown with its seconds.
+Json TimeTokens() {
+  Json tokens = Json::array();
+  if (PoolAddTime::instance == nullptr) return tokens;
+  for (const TimeAdd* token : PoolAddTime::instance->listAddTime)
+    tokens.push_back(Json{{"i", token->IAddTime},
+                          {"j", token->JAddTime},
+                          {"count", token->Count},
+                          {"eaten", token->IsEat},
+                          {"flying", token->IsFlying()}});
+  return tokens;
+}
+
 Json TimeLeft() {
-  auto& countTimeLeft = FlowSeams::Current().timeCount.countTimeLeft;
-  if (Data::idTypeGame != 9 || !countTimeLeft.IsFilled()) return nullptr;
-  return Rounded(countTimeLeft());
+  const std::optional<float> left = FlowSeams::Current().timeCount.countTimeLeft();
+  if (!VariantRules::Current().isTimed || !left) return nullptr;
+  return Rounded(*left);
 }
 
 // The tutorial hand's point (the one its paths are given for) and its fingertip, where a finger
@@ -146,11 +181,11 @@ engine::Json StateReporter::Report(engine::World& world, const std::vector<engin
             {"countHelp", Data::countHelp},
             {"isHaveRocketFly", Data::isHaveRocketFly}}},
       {"unique", UniqueCells()},
-      // The board tokens and the panels are read here once the scene holds them.
-      {"bombs", Json::array()},
-      {"rockets", Json::array()},
-      {"rocketsFlying", 0},
-      {"timeTokens", Json::array()},
+      // The panels are read here once the scene holds them.
+      {"bombs", Bombs()},
+      {"rockets", Rockets()},
+      {"rocketsFlying", PoolsRocket::instance != nullptr ? PoolsRocket::instance->FlyingCount() : 0},
+      {"timeTokens", TimeTokens()},
       {"timeLeft", TimeLeft()},
       {"sounds", sounds},
       {"music", Music()},

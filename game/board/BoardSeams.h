@@ -89,6 +89,11 @@ struct BoardSeams {
     Seam<void()> CheckAbilitiContinue;  // the move check, after the board changed on its own
   } manager;
 
+  // The countdown, which a collected time token adds its seconds to.
+  struct TimeCountSlots {
+    Seam<void(int addTime)> AddTime;
+  } timeCount;
+
   struct ScoreAndEffectSlots {
     Seam<void(int row, int typeBlockID, engine::Vector3 po, int score)> SetActive;
   } scoreAndEffect;

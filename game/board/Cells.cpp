@@ -6,6 +6,7 @@
 #include "game/board/Data.h"
 #include "game/board/Delay.h"
 #include "game/board/PoolsCellShadown.h"
+#include "game/board/VariantRules.h"
 #include "game/presentation/PoolCrack.h"
 #include "game/presentation/Pools.h"
 
@@ -126,14 +127,15 @@ bool Cells::IsActiveCell(int i, int j) const { return cells[i][j]->Status() != 0
 
 std::vector<GameData::CellData> Cells::GetCellsData() const {
   BoardSeams& seams = BoardSeams::Current();
+  const VariantRules& rules = VariantRules::Current();
   std::vector<GameData::CellData> data;
   const int n = N();
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       const Cell* cell = cells[i][j];
       if (cell->Status() == 0) continue;
-      const int count = Data::idTypeGame == 11 ? seams.poolsBomb.CountAt(i, j) : 0;
-      const int addTime = Data::idTypeGame == 9 ? seams.poolAddTime.CountAt(i, j) : 0;
+      const int count = rules.hasBombs ? seams.poolsBomb.CountAt(i, j) : 0;
+      const int addTime = rules.isTimed ? seams.poolAddTime.CountAt(i, j) : 0;
       data.emplace_back(i, j, cell->IdSprite, cell->Status(), count, addTime);
     }
   }
@@ -143,8 +145,8 @@ std::vector<GameData::CellData> Cells::GetCellsData() const {
 void Cells::SetActiveCell(bool isActive, int idSprite, int status, int i, int j) {
   cells[i][j]->SetActive(isActive, idSprite, status);
   if (isActive) return;
-  if (Data::idTypeGame == 11) BoardSeams::Current().poolsBomb.EatAt(i, j);
-  if (Data::idTypeGame == 9) BoardSeams::Current().poolAddTime.EatAt(i, j);
+  if (VariantRules::Current().hasBombs) BoardSeams::Current().poolsBomb.EatAt(i, j);
+  if (VariantRules::Current().isTimed) BoardSeams::Current().poolAddTime.EatAt(i, j);
 }
 
 void Cells::SetActiveCells(bool isActive, int idJewel, const std::vector<BPoint>& matrix) {
@@ -268,8 +270,8 @@ void Cells::SetActiveEffect(int idSprite, int i, int j, int delta) {
   cells[i][j]->SetSpriteMask(false, t);
   BoardSeams& seams = BoardSeams::Current();
   seams.poolsRocket.SetInvisibleAt(i, j, delta);
-  if (Data::idTypeGame == 11) seams.poolsBomb.PoolObjectAt(i, j, t);
-  if (Data::idTypeGame == 9) seams.poolAddTime.PoolObjectAt(i, j, t);
+  if (VariantRules::Current().hasBombs) seams.poolsBomb.PoolObjectAt(i, j, t);
+  if (VariantRules::Current().isTimed) seams.poolAddTime.PoolObjectAt(i, j, t);
 }
 
 void Cells::SetSuggests(float scale, const std::vector<BPoint>& matrix, int idSprite) {

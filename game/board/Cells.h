@@ -8,6 +8,7 @@
 // Grids are indexed [i][j]: row i from the bottom, column j from the left. Other components
 // (tokens, sounds, the play controller, the score pop-up) are reached through BoardSeams.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,19 @@ class Cells : public engine::Component {
   void SetUnique(const std::vector<BPoint>& matrix);
   void ResetUnique();
 
+  // Tokens. New ones go on a random occupied cell without a token; the Create operations put
+  // one on a given cell (a restored game), whose status the caller has already set.
+  bool SetActiveBomb();  // true when a bomb was placed
+  void CreateBomb(int i, int j, int count);
+  // Counts every bomb down; true when one went off, which takes all of them away.
+  bool CheckExplose();
+  void SetActiveRocket(int max);
+  void CreateRocket(int i, int j);
+  void SetActiveAddTime(int max);
+  void CreateAddTime(int i, int j, int time);
+  // One countdown tick for the time tokens; an expired token leaves an ordinary jewel.
+  void CheckAddTime();
+
  private:
   int N() const { return static_cast<int>(cells.size()); }
   engine::Vector3 CellPosition(int i, int j) const { return transformsCells[i][j]->position(); }
@@ -80,4 +94,11 @@ class Cells : public engine::Component {
   void ClearSaveMeSquare(int xRandom, int yRandom);
 
   int countShakeSaveMe = 0;  // shakes of the second-chance square still running
+
+  // A random occupied cell without a token, in at most N x N draws.
+  std::optional<BPoint> FindTokenCell() const;
+  // Gives cell (i, j) a token's status and the token's lighter tint.
+  void MarkTokenCell(int i, int j, int status);
+  // Where a token on (i, j) lies: in front of the cell by inFront.
+  engine::Vector3 TokenPosition(int i, int j, float inFront) const;
 };

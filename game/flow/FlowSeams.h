@@ -7,6 +7,8 @@
 // does nothing (a query answers 0): a scene without the countdown simply has no countdown.
 // The slots belong to the current world, so a new world starts with all of them empty.
 
+#include <optional>
+
 #include "game/board/BoardSeams.h"
 
 struct FlowSeams {
@@ -54,7 +56,8 @@ struct FlowSeams {
   struct TimeCountSlots {
     Seam<void(bool isActive, float countTimeLeft)> SetActive;
     Seam<void(bool isPause)> PauseTime;
-    Seam<float()> countTimeLeft;
+    // The seconds left, or nothing when the scene has no countdown.
+    Seam<std::optional<float>()> countTimeLeft;
   } timeCount;
 
   struct TipControllerSlots {

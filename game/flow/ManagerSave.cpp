@@ -13,6 +13,7 @@
 
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
@@ -55,13 +56,18 @@ void Manager::SaveGameData() {
   // stored game with an empty one.
   if (!isGameLoaded) return;
   GameData record = CurrentRecord();
-  if (Data::idTypeGame == 9) record.countTimeLeft = FlowSeams::Current().timeCount.countTimeLeft();
+  if (VariantRules::Current().isTimed) {
+    // With no countdown in the scene there are no seconds to keep; 0 would end the game on load.
+    const std::optional<float> left = FlowSeams::Current().timeCount.countTimeLeft();
+    record.countTimeLeft = left.value_or(TIMED_GAME_SECONDS);
+  }
   Utilities::PlayerPrefs::SetString(Data::KEY_GAME_DATA, record.ToJsonText());
   Utilities::PlayerPrefs::Flush();
 }
 
 void Manager::LoadGameData() {
   FlowSeams& seams = FlowSeams::Current();
+  const VariantRules& rules = VariantRules::Current();
   bestScore = StoredBestScore();
   seams.gamePlayUI.SetBest(bestScore);
 
@@ -70,11 +76,11 @@ void Manager::LoadGameData() {
   if (!text.empty() && !record) engine::Debug::LogWarning("saved game " + Data::KEY_GAME_DATA + " is unreadable");
   if (!record) {
     SpawBlock(PIECES_PER_SET);
-    if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, TIMED_GAME_SECONDS);
+    if (rules.isTimed) seams.timeCount.SetActive(true, TIMED_GAME_SECONDS);
   } else {
     RestoreRecord(*record, true);
-    if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, record->countTimeLeft);
-    if (Data::idTypeGame == 11) countStep = record->countStep;
+    if (rules.isTimed) seams.timeCount.SetActive(true, record->countTimeLeft);
+    if (rules.hasBombs) countStep = record->countStep;
   }
   CheckAbilitiContinue();
 }
@@ -96,6 +102,7 @@ void Manager::ReadFile() {
 
 void Manager::RestoreRecord(const GameData& record, bool withTimeTokens) {
   FlowSeams& seams = FlowSeams::Current();
+  const VariantRules& rules = VariantRules::Current();
   SetScore(record.score);
 
   Cells* cells = Cells::instance;
@@ -108,9 +115,9 @@ void Manager::RestoreRecord(const GameData& record, bool withTimeTokens) {
       if (restored[index]) continue;
       restored[index] = true;
       cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
-      if (c.status == 3 && Data::idTypeGame == 11) seams.cells.CreateBomb(c.i, c.j, c.count);
+      if (c.status == 3 && rules.hasBombs) seams.cells.CreateBomb(c.i, c.j, c.count);
       if (c.status == 4) seams.cells.CreateRocket(c.i, c.j);
-      if (c.status == 5 && Data::idTypeGame == 9 && withTimeTokens) seams.cells.CreateAddTime(c.i, c.j, c.addTime);
+      if (c.status == 5 && rules.isTimed && withTimeTokens) seams.cells.CreateAddTime(c.i, c.j, c.addTime);
     }
   }
 

@@ -5,6 +5,7 @@
 #include "game/board/BoardSeams.h"
 #include "game/board/Data.h"
 #include "game/board/PoolsCellShadown.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MyResources.h"
@@ -24,10 +25,7 @@ constexpr float kReplayDelaySeconds = 1.5f;
 constexpr float kRestartClearSeconds = 1.0f;
 
 // Caption 0 also serves every end of the classic variants.
-int CaptionFor(bool isNoMove) {
-  if (isNoMove || Data::idTypeGame == 8 || Data::idTypeGame == 10) return 0;
-  return Data::idTypeGame == 9 ? 1 : 2;
-}
+int CaptionFor(bool isNoMove) { return isNoMove ? 0 : VariantRules::Current().endCaption; }
 
 tween::TweenHandle PulseCaption(engine::Transform* caption) {
   return tween::DOScale(caption, kCaptionPulseScale, kCaptionPulseSeconds).SetLoops(2, tween::LoopType::Yoyo);
@@ -74,7 +72,7 @@ void Manager::SetTxtEnd(bool isActive, bool isNoMove) {
 
 void Manager::GameOverFunction() {
   FlowSeams& seams = FlowSeams::Current();
-  if (Data::idTypeGame == 9) seams.timeCount.PauseTime(true);
+  if (VariantRules::Current().isTimed) seams.timeCount.PauseTime(true);
   SoundManager::PlaySound("over", 0.6f);
   Data::isPauseGame = true;
   Data::isGameOver = true;
@@ -124,6 +122,8 @@ void Manager::EffectScore() {
 }
 
 void Manager::ResetStart() {
+  // A launch or flight of the last game no longer holds back this game's move check.
+  Data::isHaveRocketFly = false;
   score = 0;
   isSaveMe = false;
   isHighScore = false;
@@ -140,11 +140,12 @@ void Manager::ResetStart() {
         BlocksIn();
       },
       this);
-  if (Data::idTypeGame == 9) seams.timeCount.SetActive(true, TIMED_GAME_SECONDS);
+  if (VariantRules::Current().isTimed) seams.timeCount.SetActive(true, TIMED_GAME_SECONDS);
 }
 
 void Manager::ResetGame(bool isNow) {
   ResetBlock();
+  Data::isHaveRocketFly = false;
   score = 0;
   countStep = 0;
   isSaveMe = false;
@@ -179,5 +180,5 @@ void Manager::ResetGameContinuation() {
         BlocksIn();
       },
       this);
-  if (Data::idTypeGame == 9) FlowSeams::Current().timeCount.SetActive(true, TIMED_GAME_SECONDS);
+  if (VariantRules::Current().isTimed) FlowSeams::Current().timeCount.SetActive(true, TIMED_GAME_SECONDS);
 }

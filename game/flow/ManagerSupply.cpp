@@ -63,8 +63,10 @@ void Manager::CheckAndCreateBlocks(Block* block, int countSpaw) {
     SpawBlock(countSpaw);
     BlocksIn();
   }
-  // During a rocket flight the check waits for the last rocket to land.
-  if (!Data::isHaveRocketFly) CheckAbilitiContinue();
+  // During a rocket flight the check waits for the last rocket to land. A placement is only
+  // made while the game is not paused, so a pause now means the placement ended the game (a
+  // bomb went off): there is no move to check and no second chance to offer.
+  if (!Data::isHaveRocketFly && !Data::isPauseGame) CheckAbilitiContinue();
 }
 
 void Manager::RemoveBlock(Block* block) {

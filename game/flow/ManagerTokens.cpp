@@ -3,6 +3,7 @@
 // the bombs count down and may end the game. The board places and counts the tokens.
 
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/SoundManager.h"
@@ -22,7 +23,7 @@ bool Chance(int inHundred) { return engine::Random::Range(1, 1000) % 100 < inHun
 }  // namespace
 
 void Manager::CreateBomb() {
-  if (Data::idTypeGame != 11) return;
+  if (!VariantRules::Current().hasBombs) return;
   ++countStep;
   if (countStep < kMovesPerBomb) return;
   // With no cell to hold a bomb the count keeps growing and the next quiet move tries again.
@@ -37,13 +38,13 @@ void Manager::CreateRocket() {
 }
 
 void Manager::CreateAddTime() {
-  if (Data::idTypeGame != 9) return;
+  if (!VariantRules::Current().isTimed) return;
   if (!Chance(kAddTimeChanceInHundred)) return;
   FlowSeams::Current().cells.SetActiveAddTime(engine::Random::Range(1, kMaxTokensAtOnce + 1));
 }
 
 void Manager::CheckBomb() {
-  if (Data::idTypeGame != 11 || !FlowSeams::Current().cells.CheckExplose()) return;
+  if (!VariantRules::Current().hasBombs || !FlowSeams::Current().cells.CheckExplose()) return;
   SoundManager::PlaySound("boomBreak", 1.0f);
   SetTxtEnd(true, false);
   Data::isPauseGame = true;

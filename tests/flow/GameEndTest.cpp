@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/flow/TimeCount.h"
 #include "game/presentation/MyResources.h"
 #include "tests/flow/PlaySceneFixture.h"
 
@@ -19,7 +20,9 @@ class GameEnd : public PlayScene {
     Boot(variant, [] {
       TutorialDone();
       Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 50);
-      StoreGame(SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}}));
+      GameData game = SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}});
+      game.countTimeLeft = 60;
+      StoreGame(game);
     });
   }
 
@@ -74,10 +77,12 @@ TEST_F(GameEnd, InTheTimedVariantTheCountdownStopsFirst) {
   BootBeforeTheEnd(9);
   WithoutOfferPanel();
   panelCalls.clear();
+  ASSERT_NE(TimeCount::instance, nullptr);
   DropPiece(InSlot(0), 0, 0);
-  ASSERT_FALSE(panelCalls.empty());
-  EXPECT_EQ(panelCalls.front(), "timeCount.PauseTime 1");
   EXPECT_TRUE(Called("gameOver.ResetScore"));
+  EXPECT_EQ(TimeCount::instance->countTimeLeft, 60);
+  app().Run(5);
+  EXPECT_EQ(TimeCount::instance->countTimeLeft, 60) << "no tick after the game is over";
 }
 
 TEST_F(GameEnd, ALaterDeadEndInTheSameGameEndsItWithoutAnotherOffer) {

@@ -155,7 +155,6 @@ class PlayScene : public ::testing::Test {
     RecordIfAbsent(seams.leaderBoard.Hide, [log] { log("leaderBoard.Hide"); });
     RecordIfAbsent(seams.leaderBoard.SetActiveNoti, [log](bool isActive) { log("leaderBoard.SetActiveNoti " + std::to_string(isActive)); });
     RecordIfAbsent(seams.leaderBoard.SetActiveRename, [log](bool isActive) { log("leaderBoard.SetActiveRename " + std::to_string(isActive)); });
-    RecordIfAbsent(seams.timeCount.PauseTime, [log](bool isPause) { log("timeCount.PauseTime " + std::to_string(isPause)); });
   }
 
   backend::TemporaryFolder persistent_{"vantor-flow"};

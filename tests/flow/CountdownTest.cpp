@@ -27,7 +27,7 @@ class Countdown : public TokenScene {
 };
 
 TEST_F(Countdown, ANewTimedGameShows120AndTicksFirstTwoSecondsAfterItsStart) {
-  Boot(9);
+  Boot(9, SeasonedPlayer);
   EXPECT_TRUE(countdown().frame->activeSelf());
   EXPECT_EQ(countdown().txtTime->text, "120");
   EXPECT_FLOAT_EQ(countdown().sprRender->size.x, 2.52f);
@@ -44,7 +44,7 @@ TEST_F(Countdown, ANewTimedGameShows120AndTicksFirstTwoSecondsAfterItsStart) {
 
 TEST_F(Countdown, NoOtherVariantShowsOrRunsTheCountdown) {
   for (int variant : {8, 10, 11}) {
-    Boot(variant);
+    Boot(variant, SeasonedPlayer);
     app().Run(3);
     EXPECT_FALSE(countdown().frame->activeSelf()) << variant;
     EXPECT_EQ(CountOf("ReliveCountdown"), 0) << variant;
@@ -72,7 +72,7 @@ TEST_F(Countdown, TicksSoundBySecondsLeftAndTheTickAfterZeroEndsTheGame) {
 }
 
 TEST_F(Countdown, APausedCountdownHoldsItsSecondsAndResumesTwoSecondsLater) {
-  Boot(9);
+  Boot(9, SeasonedPlayer);
   RunUntil(kLoadedAt + 2.5);
   ASSERT_EQ(countdown().countTimeLeft, 119);
   FlowSeams::Current().timeCount.PauseTime(true);

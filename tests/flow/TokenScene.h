@@ -37,11 +37,18 @@ inline std::vector<GameData::CellData> TokenBoard(const std::vector<std::string>
 
 class TokenScene : public PlayScene {
  protected:
+  // A player past the tutorial who has seen both tips, so no tip panel holds the countdown.
+  static void SeasonedPlayer() {
+    TutorialDone();
+    Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
+    Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_BOOMB, true);
+  }
+
   // A variant's game restored from a drawing, pieces and, for the timed variant, seconds left.
   void BootGame(int variant, const std::vector<std::string>& rows, const TokenCounts& counts,
                 std::vector<GameData::BlockData> pieces, int countStep = 0, float secondsLeft = 0) {
     Boot(variant, [&] {
-      TutorialDone();
+      SeasonedPlayer();
       GameData game = SavedGame(10, TokenBoard(rows, counts), std::move(pieces));
       game.countStep = countStep;
       game.countTimeLeft = secondsLeft;

@@ -120,7 +120,11 @@ void TimeCount::AddTime(int seconds) {
   }
   popUp->transform()->set_localPosition(kPopUpStart);
   popUp->SetActive(true);
-  if (auto* text = popUp->GetComponentInChildren<engine::TextMesh>()) text->text = "+" + std::to_string(seconds);
+  if (auto* label = popUp->GetComponentInChildren<engine::TextMesh>()) {
+    char text[16];
+    std::snprintf(text, sizeof text, "+%d", seconds);
+    label->text = text;
+  }
   engine::Ref<engine::GameObject> shown(popUp);
   tween::DOLocalMoveY(popUp->transform(), kPopUpTopY, kPopUpSeconds)
       .SetEase(tween::Ease::OutBounce)

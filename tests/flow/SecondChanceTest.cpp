@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/flow/SaveMe.h"
+#include "game/flow/TimeCount.h"
 #include "game/presentation/MusicManager.h"
 #include "game/presentation/NamedButton.h"
 #include "platform/services/BuildSettings.h"
@@ -28,8 +29,11 @@ class SecondChance : public PlayScene {
   void BootBeforeTheEnd(int variant = 8, bool advertising = true) {
     Boot(variant, [advertising] {
       TutorialDone();
+      Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
       Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 50);
-      StoreGame(SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}}));
+      GameData game = SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}});
+      game.countTimeLeft = 60;
+      StoreGame(game);
       services::BuildSettings::Current().advertising = advertising;
       MusicManager::Spawn();
       Data::isMusic = 1;
@@ -232,13 +236,16 @@ INSTANTIATE_TEST_SUITE_P(Offer, Declining,
 
 TEST_F(SecondChance, InTheTimedVariantTheCountdownPausesWhileTheOfferIsOpen) {
   BootBeforeTheEnd(9);
-  panelCalls.clear();
   ReachTheOffer();
-  EXPECT_EQ(panelCalls, (std::vector<std::string>{"timeCount.PauseTime 1"}));
+  const float atTheOffer = TimeCount::instance->countTimeLeft;
+  app().Run(4);
+  EXPECT_EQ(TimeCount::instance->countTimeLeft, atTheOffer) << "no tick while the offer is open";
   TapButton("SaveMe/OK");
   app().Run(5.2f);
-  EXPECT_EQ(panelCalls, (std::vector<std::string>{"timeCount.PauseTime 1", "timeCount.PauseTime 0"}))
-      << "the reward closes the offer and the countdown goes on";
+  ASSERT_NE(Data::idPopup, 7) << "the reward has closed the offer";
+  EXPECT_EQ(TimeCount::instance->countTimeLeft, atTheOffer) << "a resumed countdown waits 2 s for its tick";
+  app().Run(2.1f);
+  EXPECT_EQ(TimeCount::instance->countTimeLeft, atTheOffer - 1) << "the reward closes the offer and the countdown goes on";
 }
 
 TEST_F(SecondChance, AnEmptySquareIsClearedAtOnceAndTheGameGoesOn) {

@@ -62,6 +62,7 @@ engine::Json ToJson(const GameReport& report) {
   return engine::Json{{"game", report.game},         {"variant", report.variant},
                       {"score", report.score},       {"moves", report.moves},
                       {"lines", report.lines},       {"endReason", report.endReason},
+                      {"secondChance", report.secondChance},
                       {"simSeconds", Rounded(report.simSeconds)}};
 }
 
@@ -89,6 +90,7 @@ GameReport AutoPlayer::PlayOneGame(int number) {
   GameReport report;
   report.game = number;
   report.variant = Data::idTypeGame;
+  secondChance_ = "none";
   const double start = Now(session_);
   double lastMove = start;
   for (;;) {
@@ -107,6 +109,7 @@ GameReport AutoPlayer::PlayOneGame(int number) {
     break;
   }
   report.score = Manager::instance != nullptr ? Manager::instance->score : 0;
+  report.secondChance = secondChance_;
   report.simSeconds = Now(session_) - start;
   return report;
 }
@@ -125,8 +128,10 @@ AutoPlayer::Turn AutoPlayer::WaitForTurn() {
     } else if (Data::isViewVideo) {
       // Watching the advertisement to its end.
     } else if (Data::idPopup == 7 && acceptsSecondChance_ && AcceptSecondChance()) {
+      secondChance_ = "accepted";
       continue;
     } else if (Data::idPopup == 7 || Data::idPopup == 10 || Data::idPopup == 11) {
+      if (Data::idPopup == 7) secondChance_ = "declined";
       // Declines the second chance, closes the new-best or the tip panel.
       session_.Key(engine::KeyCode::Escape);
       continue;

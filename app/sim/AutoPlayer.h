@@ -23,6 +23,7 @@ struct GameReport {
   int moves = 0;   // pieces the game accepted
   int lines = 0;   // lines those moves cleared
   std::string endReason;
+  std::string secondChance = "none";  // what the bot did with the offer: none, declined, accepted
   double simSeconds = 0;
 };
 
@@ -49,6 +50,7 @@ class AutoPlayer {
 
   SimSession& session_;
   bool acceptsSecondChance_ = false;
+  std::string secondChance_;  // of the game being played
 };
 
 }  // namespace sim

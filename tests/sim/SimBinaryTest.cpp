@@ -277,3 +277,30 @@ TEST_F(SimBinaryTest, AutoplayReportsEachGameAndASummary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimBinaryTest, TheBotDeclinesTheSecondChanceUnlessToldToAcceptAndThenWatchesTheVideo) {
+  struct Case {
+    const char* arguments;
+    const char* secondChance;
+  };
+  for (const Case& c : {Case{"", "declined"}, Case{"--bot-accepts", "accepted"}, Case{"--bot-accepts --ads none", "declined"}}) {
+    SimRun run = Run(std::string("--variant 8 --skip-tutorial --seed 1 --autoplay 1 ") + c.arguments, "");
+    ASSERT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+    const json report = run.Lines().at(0);
+    EXPECT_EQ(report["secondChance"], c.secondChance) << c.arguments;
+    EXPECT_EQ(report["endReason"], "noMoves") << c.arguments;
+  }
+}
+
+TEST_F(SimBinaryTest, TheStateListsTheServiceCallsSinceTheLastState) {
+  SimRun run = Run(kClassicGame, std::string(kUntilTrayRests) + "state\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<json> lines = run.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["services"], json::parse(R"([{"call": "StartAdvertising"}, {"call": "ShowBanner", "position": "bottom"}])"));
+  EXPECT_EQ(lines[1]["services"], json::array());
+}
+
+}  // namespace

@@ -4,10 +4,12 @@
 
 #include "platform/backend/raster/DrawListRasterizer.h"
 #include "platform/backend/raster/PngWriter.h"
+#include "platform/backend/sdl/ClipboardShareSheet.h"
 #include "platform/backend/sdl/SdlPlatform.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
+#include "platform/services/Services.h"
 
 namespace sdl {
 
@@ -58,6 +60,12 @@ SdlApp::SdlApp(SdlAppOptions options)
   auto platform = std::make_unique<SdlPlatform>();
   platform_ = platform.get();
   world_ = &engine::World::Create(std::move(config), std::move(platform));
+  services::Services& services = services::Services::Current();
+  services.Install(std::make_unique<ClipboardShareSheet>());
+  services.SetWallClock([] {
+    return static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  });
   rasterizer_ = std::make_unique<raster::DrawListRasterizer>(renderer_, options_.fontsFolder);
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libcurl4-openssl-dev nlohmann-json3-dev nettle-dev libfmt-dev libfreetype-dev
+  libcurl4-openssl-dev nlohmann-json3-dev nettle-dev libfmt-dev libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openssl python3
   xvfb xauth xdotool

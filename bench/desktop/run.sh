@@ -3,6 +3,9 @@
 # two threads, like a two-core machine), restored from a save where one drop of the tray's
 # first piece clears five lines at once, the busiest moment of play. Prints the time from
 # start to the first frame, the peak resident memory and the main thread's CPU time a frame.
+# A second run reaches a dead end, takes the second chance and watches the advertisement card
+# to its end (the card opens, counts down and closes, the square clears); a third writes a
+# picture of the screen as the new-best share does, and prints that frame's CPU time.
 # Usage: bench/desktop/run.sh [build folder, default build/release]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -38,7 +41,32 @@ wait $pid
 PLAY
 xvfb-run -a -s "-screen 0 1080x1920x24" bash "$work/play.sh" "$vantor" "$work"
 
-python3 - "$work/stats.json" <<'SUMMARY'
+offer="$work/offer"
+mkdir -p "$offer"
+"$prefs" --data-dir "$offer" set BlockVantorblock_vantor_help System.Int32 4 >/dev/null
+"$prefs" --data-dir "$offer" set MapData0808 System.String "$(cat tests/app/fixtures/dead-end.json)" >/dev/null
+cat >"$work/offer.sh" <<'OFFER'
+set -euo pipefail
+source tests/app/mouse-drag.sh
+LP_NUM_THREADS=2 "$1" --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
+pid=$!
+window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
+sleep 4
+# The single square from tray slot 0 to cell (0, 0) at (-2.94, -2.15): nothing fits any more.
+mouse_drag "$window" 88 652 41 697 15 0.04
+sleep 1.5
+# The offer's "Watch video" button: 330 canvas units below the middle, 0.417 pixels a unit.
+xdotool mousemove --window "$window" 225 537 mousedown 1 sleep 0.05 mouseup 1
+sleep 8
+kill -TERM $pid
+wait $pid
+OFFER
+xvfb-run -a -s "-screen 0 1080x1920x24" bash "$work/offer.sh" "$vantor" "$offer"
+
+LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1080x1920x24" "$vantor" --data-dir "$offer" --window 450x800 --seed 3 \
+  --screenshot "$work/share.png" --after 4 --stats "$work/share-stats.json" 2>/dev/null
+
+python3 - "$work/stats.json" "$offer/stats.json" "$offer/game.log" "$work/share-stats.json" <<'SUMMARY'
 import json, statistics, sys
 stats = json.load(open(sys.argv[1]))
 frames = list(zip(stats["frameStartSeconds"], stats["frameCpuMs"], stats["frameWorkMs"]))
@@ -66,4 +94,14 @@ print(f"  first frame                  {opening[0][1]:6.2f} ms CPU")
 print(f"play, {len(play)} frames; busiest second from {busiest[0][0]:.2f} s ({len(busiest)} frames):")
 line("CPU a frame (limit 2 ms)", [f[1] for f in busiest])
 line("work before the present", [f[2] for f in busiest])
+
+offer = json.load(open(sys.argv[2]))
+frames = list(zip(offer["frameStartSeconds"], offer["frameCpuMs"], offer["frameWorkMs"]))
+after = [f for f in frames if f[0] >= LOADED]
+print(f"second chance, {len(after)} frames from {LOADED} s (offer, card open, countdown, close, clear):")
+line("CPU a frame (limit 2 ms)", [f[1] for f in after])
+worst = sorted(after, key=lambda f: -f[1])[:3]
+print("  slowest frames at          " + ", ".join(f"{f[0]:.2f} s: {f[1]:.2f} ms" for f in worst))
+share = json.load(open(sys.argv[4]))
+print(f"screen picture for a share    {share['frameCpuMs'][-1]:7.2f} ms CPU in its frame (limit 50 ms)")
 SUMMARY

@@ -1,5 +1,6 @@
 #pragma once
 // Writes what a renderer or surface shows as a PNG file. Both return false (and log) on failure.
+// A renderer's picture is 24-bit RGB, compressed for speed: it is taken while a player waits.
 
 #include <SDL.h>
 

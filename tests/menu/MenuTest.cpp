@@ -1,13 +1,19 @@
 // The menu as a player meets it: it opens with its intro, offers the classic game alone until
 // the tutorial is done, takes a choice only once the intro is over, leads to the play scene
-// 2.3 s after the tap, keeps the music going, and answers the back key.
+// 2.3 s after the tap, keeps the music going, starts the services, answers the back key, and
+// a game left for it is found again as it was.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/sim/SimSession.h"
+#include "app/sim/StateReport.h"
 #include "game/board/Data.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
@@ -17,6 +23,7 @@
 #include "platform/backend/common/TemporaryFolder.h"
 #include "platform/backend/headless/HeadlessApp.h"
 #include "platform/engine/World.h"
+#include "platform/services/CallLog.h"
 #include "scenes/FirstScene.h"
 #include "tests/flow/FollowHand.h"
 
@@ -37,13 +44,14 @@ class MenuScene : public ::testing::Test {
   void TearDown() override { app_.reset(); }
 
   // Starts the app as a player does; `tutorialCounter` is what the store holds, if anything.
-  void Open(std::optional<int> tutorialCounter, float run) {
+  void Open(std::optional<int> tutorialCounter, float run, bool timeTipSeen = false) {
     engine::WorldConfig config;
     config.persistentDataPath = persistent_.path();
     config.randomSeed = 99;
     app_ = std::make_unique<headless::HeadlessApp>(config);
     Utilities::PlayerPrefs::Configure({});
     if (tutorialCounter) Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, *tutorialCounter);
+    if (timeTipSeen) Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
     Utilities::PlayerPrefs::Flush();
     static const bool registered = (RegisterAppScenes(), true);
     (void)registered;
@@ -51,6 +59,26 @@ class MenuScene : public ::testing::Test {
     OpenFirstScene();
     Record();
     app_->Run(run);
+  }
+
+  Menu* TheMenu() {
+    for (engine::GameObject* object : app_->world().objects())
+      if (auto* found = object->GetComponent<Menu>()) return found;
+    return nullptr;
+  }
+
+  // Steps frames until the menu has started; the intro's clock begins then.
+  void UntilMenuStarts() {
+    for (int frame = 0; frame < 10 && TheMenu() == nullptr; ++frame) app_->Step();
+    ASSERT_NE(TheMenu(), nullptr);
+    app_->Step();
+  }
+
+  // The calls the game made into the platform services since the last look, by name.
+  static std::vector<std::string> ServiceCalls() {
+    std::vector<std::string> names;
+    for (const engine::Json& entry : services::CallLog::Current().TakeNew()) names.push_back(entry["call"]);
+    return names;
   }
 
   std::vector<std::string> Buttons() {
@@ -119,9 +147,7 @@ TEST_F(MenuScene, AFreshInstallOffersOnlyTheClassicGameUntilTheTutorialIsStoredA
 
 TEST_F(MenuScene, TheIntroBringsEveryElementToItsPlace) {
   Open(4, kIntroSeconds + 0.1f);
-  Menu* menu = nullptr;
-  for (engine::GameObject* object : app().world().objects())
-    if (auto* found = object->GetComponent<Menu>()) menu = found;
+  Menu* menu = TheMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_FLOAT_EQ(menu->top->anchoredPosition.y, -160);
   EXPECT_FLOAT_EQ(menu->bottom->anchoredPosition.y, 0);
@@ -131,6 +157,89 @@ TEST_F(MenuScene, TheIntroBringsEveryElementToItsPlace) {
                                         menu->buttonSetting})
     EXPECT_FLOAT_EQ(scaled->transform()->localScale().x, 1) << scaled->gameObject()->name();
   EXPECT_FALSE(menu->blackIn->gameObject()->activeSelf());
+}
+
+// One moving property of a menu element: it holds `from` until `begins` seconds after the
+// clock's start, is on its way between, and holds `to` from `ends` on.
+struct Motion {
+  const char* element;
+  float (*read)(const Menu&);
+  float from, to;
+  float begins, ends;
+};
+
+float ScaleOf(const engine::RectTransform* rect) { return rect->transform()->localScale().x; }
+
+// The intro of a returning player's menu, timed from the menu's start. The timed, 10 x 10 and
+// bomb buttons get a second, later tween on top of the first, so they settle later.
+const Motion kIntro[] = {
+    {"character", [](const Menu& m) { return m.character->anchoredPosition.y; }, 900, 0, 0, 0.8f},
+    {"top", [](const Menu& m) { return m.top->anchoredPosition.y; }, 200, -160, 0.2f, 0.7f},
+    {"bottom", [](const Menu& m) { return m.bottom->anchoredPosition.y; }, -260, 0, 0.2f, 0.5f},
+    {"title", [](const Menu& m) { return ScaleOf(m.title); }, 0, 1, 0.3f, 1.3f},
+    {"buttonRotate", [](const Menu& m) { return ScaleOf(m.buttonRotate); }, 0, 1, 0.3f, 1.7f},
+    {"button1010", [](const Menu& m) { return ScaleOf(m.button1010); }, 0, 1, 0.3f, 1.5f},
+    {"buttonBomb", [](const Menu& m) { return ScaleOf(m.buttonBomb); }, 0, 1, 0.3f, 1.7f},
+    {"button88", [](const Menu& m) { return ScaleOf(m.button88); }, 0, 1, 0.5f, 1.5f},
+    {"buttonRank", [](const Menu& m) { return ScaleOf(m.buttonRank); }, 0, 1, 0.8f, 1.8f},
+    {"buttonRate", [](const Menu& m) { return ScaleOf(m.buttonRate); }, 0, 1, 1.0f, 2.0f},
+    {"buttonShare", [](const Menu& m) { return ScaleOf(m.buttonShare); }, 0, 1, 1.2f, 2.2f},
+    {"buttonSetting", [](const Menu& m) { return ScaleOf(m.buttonSetting); }, 0, 1, 1.4f, 2.4f},
+};
+
+// The outro, timed from the tap on a variant: it begins 0.4 s after the tap; the black cover
+// (read as -1 while hidden) fades in from 1.8 s and the play scene loads at 2.3 s.
+const Motion kOutro[] = {
+    {"buttonRank", [](const Menu& m) { return ScaleOf(m.buttonRank); }, 1, 0, 0.4f, 1.0f},
+    {"buttonSetting", [](const Menu& m) { return ScaleOf(m.buttonSetting); }, 1, 0, 0.4f, 1.0f},
+    {"buttonRotate", [](const Menu& m) { return ScaleOf(m.buttonRotate); }, 1, 0, 0.4f, 1.5f},
+    {"button1010", [](const Menu& m) { return ScaleOf(m.button1010); }, 1, 0, 0.4f, 1.5f},
+    {"button88", [](const Menu& m) { return ScaleOf(m.button88); }, 1, 0, 0.7f, 1.5f},
+    {"character scale", [](const Menu& m) { return ScaleOf(m.character); }, 1, 2, 0.8f, 1.8f},
+    {"character x", [](const Menu& m) { return m.character->anchoredPosition.x; }, 0, 700, 0.8f, 1.8f},
+    {"character y", [](const Menu& m) { return m.character->anchoredPosition.y; }, 0, -315, 0.8f, 1.8f},
+    {"title", [](const Menu& m) { return ScaleOf(m.title); }, 1, 0, 0.8f, 1.8f},
+    {"blackIn", [](const Menu& m) { return m.blackIn->gameObject()->activeSelf() ? m.blackIn->color.a : -1.0f; }, -1, 1,
+     1.8f, 2.3f},
+};
+
+// Frames are 1/60 s; an element may start or settle a frame or two off the ideal instant.
+constexpr double kSlack = 0.04;
+
+template <size_t N>
+void ExpectMotionsAt(const Menu& menu, double t, const Motion (&motions)[N]) {
+  for (const Motion& motion : motions) {
+    const float value = motion.read(menu);
+    if (t < motion.begins - kSlack) {
+      EXPECT_FLOAT_EQ(value, motion.from) << motion.element << " has moved at " << t << " s";
+    } else if (t > motion.ends + kSlack) {
+      EXPECT_FLOAT_EQ(value, motion.to) << motion.element << " has not settled at " << t << " s";
+    } else if (t > motion.begins + kSlack && t < motion.ends - kSlack) {
+      EXPECT_NE(value, motion.to) << motion.element << " settled early, at " << t << " s";
+      EXPECT_NE(value, motion.from) << motion.element << " has not started at " << t << " s";
+    }
+  }
+}
+
+TEST_F(MenuScene, TheIntroAndTheOutroKeepTheirTimetable) {
+  Open(4, 0);
+  UntilMenuStarts();
+  const double started = Now() - 1.0 / 60;
+  Menu* menu = TheMenu();
+  while (Now() - started < kIntroSeconds + 0.1) {
+    ExpectMotionsAt(*menu, Now() - started, kIntro);
+    if (HasFailure()) return;
+    app().Step();
+  }
+  Tap("Menu/button88");
+  const double tapped = Now();
+  while (Now() - tapped < kTapToPlaySceneSeconds - 0.05) {
+    ExpectMotionsAt(*menu, Now() - tapped, kOutro);
+    if (HasFailure()) return;
+    app().Step();
+  }
+  app().Run(0.1f);
+  EXPECT_EQ(Scene(), "GamePlay");
 }
 
 TEST_F(MenuScene, AChoiceIsTakenOnlyAfterTheIntroAndLeadsToThePlaySceneOfThatVariant) {
@@ -188,6 +297,34 @@ TEST_F(MenuScene, TheTutorialPlayedFromTheMenuUnlocksTheOtherVariantsOnTheNextVi
   EXPECT_EQ(Buttons(), kAllButtons);
 }
 
+TEST_F(MenuScene, StartsTheServicesOnceHidesThePlaySceneBannerAndPassesOnRateAndShare) {
+  auto count = [](const std::vector<std::string>& calls, const std::string& name) {
+    return std::count(calls.begin(), calls.end(), name);
+  };
+  Open(4, kIntroSeconds + 0.1f);
+  std::vector<std::string> opening = ServiceCalls();
+  EXPECT_EQ(count(opening, "StartAdvertising"), 1) << ::testing::PrintToString(opening);
+  EXPECT_EQ(count(opening, "CheckAnalyticsDependencies"), 1);
+  EXPECT_EQ(count(opening, "HideBanner"), 1);
+
+  Tap("Menu/Rate");
+  Tap("Menu/Share");
+  const std::vector<engine::Json> buttons = services::CallLog::Current().TakeNew();
+  ASSERT_EQ(buttons.size(), 2u) << engine::Json(buttons).dump();
+  EXPECT_EQ(buttons[0]["call"], "OpenURL");
+  EXPECT_EQ(buttons[1]["call"], "Share");
+  EXPECT_EQ(buttons[1]["file"], "") << "the menu shares no picture";
+
+  Tap("Menu/button88");
+  app().Run(kTapToPlaySceneSeconds + 3.0f);
+  EXPECT_EQ(count(ServiceCalls(), "ShowBanner"), 1);
+  app().world().LoadScene(FIRST_SCENE);
+  app().Run(kIntroSeconds + 0.1f);
+  const std::vector<std::string> back = ServiceCalls();
+  EXPECT_EQ(count(back, "HideBanner"), 1) << ::testing::PrintToString(back);
+  EXPECT_EQ(count(back, "StartAdvertising"), 0) << "the advertising toolkit starts once a run";
+}
+
 struct BackCase {
   int idPopup;
   const char* call;  // "" for none
@@ -225,5 +362,69 @@ TEST_F(MenuScene, TheSettingsButtonOpensTheSettingsPanel) {
   Back();
   EXPECT_EQ(app().platform().quitRequests(), 0) << "the back key closes the panel first";
 }
+
+// A game left for the menu the way the home buttons of the settings and game-over panels leave
+// it (saved, then the menu loaded) comes back exactly as it was when its variant is chosen
+// again: board, jewels, tray, score and move count.
+class MenuResume : public ::testing::TestWithParam<int> {};
+
+TEST_P(MenuResume, AGameLeftForTheMenuIsResumedExactly) {
+  const int variant = GetParam();
+  backend::TemporaryFolder folder{"vantor-menu-resume"};
+  sim::SimOptions options;
+  options.dataDir = folder.path();
+  options.fromMenu = true;
+  options.skipTutorial = true;
+  options.seed = 5;
+  sim::SimSession session(options);
+  Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
+  Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_BOOMB, true);
+  Utilities::PlayerPrefs::Flush();
+  const std::string card = variant == 11 ? "Menu/buttonBomb" : "Menu/button1010";
+  sim::StateReporter reporter;
+  auto report = [&] { return reporter.Report(session.world(), session.platform().playedSounds()); };
+  auto choose = [&] {
+    session.Wait(kIntroSeconds + 0.1f);
+    ASSERT_TRUE(session.TapButton(card));
+    session.Wait(kTapToPlaySceneSeconds + 3.0f);
+    ASSERT_EQ(session.world().activeScene(), "GamePlay");
+  };
+
+  choose();
+  if (HasFatalFailure()) return;
+  // Two pieces at opposite corners, where any two shapes fit; the third stays in the tray.
+  for (int slot = 0; slot < 2; ++slot) {
+    const engine::Json state = report();
+    for (const engine::Json& piece : state["tray"]) {
+      if (piece["slot"] != slot) continue;
+      int lowestRow = INT_MAX, lowestColumn = INT_MAX, highestRow = INT_MIN, highestColumn = INT_MIN;
+      for (const engine::Json& cell : piece["cells"]) {
+        lowestRow = std::min(lowestRow, cell[0].get<int>());
+        lowestColumn = std::min(lowestColumn, cell[1].get<int>());
+        highestRow = std::max(highestRow, cell[0].get<int>());
+        highestColumn = std::max(highestColumn, cell[1].get<int>());
+      }
+      const int row = slot == 0 ? -lowestRow : Data::MATRIX_N - 1 - highestRow;
+      const int column = slot == 0 ? -lowestColumn : Data::MATRIX_N - 1 - highestColumn;
+      EXPECT_TRUE(session.Drag(slot, row, column).placed) << "slot " << slot;
+      session.Wait(1.5f);
+    }
+  }
+  const engine::Json before = report();
+  ASSERT_EQ(before["tray"].size(), 1u) << before.dump();
+
+  Manager::instance->SaveGameData();
+  session.world().LoadScene(FIRST_SCENE);
+  session.Wait(0.5f);
+  ASSERT_EQ(session.world().activeScene(), "Menu");
+  choose();
+  if (HasFatalFailure()) return;
+  const engine::Json after = report();
+  for (const char* field : {"variant", "board", "jewels", "tray", "score", "bestScore", "countStep", "unique"})
+    EXPECT_EQ(after[field], before[field]) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, MenuResume, ::testing::Values(10, 11),
+                         [](const auto& info) { return "Variant" + std::to_string(info.param); });
 
 }  // namespace

@@ -220,6 +220,44 @@ TEST_F(SimBinaryTest, TapuiPressesTheNamedButtonThroughTheTouchPath) {
   EXPECT_EQ(sounds[0]["name"], "btn");
 }
 
+// --from-menu opens the menu as the app does; a fresh data folder offers the classic game
+// alone, whose first game is the tutorial with its hand, and tapping during the intro does nothing.
+TEST_F(SimBinaryTest, FromTheMenuAFreshPlayerGetsTheClassicCardAndThenTheTutorial) {
+  SimRun run = Run("--from-menu --seed 3",
+                   "wait 1\ntapui Menu/button88\nstate\nwait 2.5\nstate\ntapui Menu/button88\nwait 6.5\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<json> states = run.Lines();
+  ASSERT_EQ(states.size(), 3u) << run.out;
+  EXPECT_EQ(states[0]["scene"], "Menu");
+  EXPECT_TRUE(states[0]["hand"].is_null());
+  EXPECT_EQ(states[1]["scene"], "Menu") << "a tap during the intro leads nowhere";
+  EXPECT_EQ(states[1]["buttons"],
+            json::array({"Menu/button88", "Menu/Leaderboard", "Menu/Rate", "Menu/Share", "Menu/Setting"}));
+  EXPECT_EQ(states[2]["scene"], "GamePlay");
+  EXPECT_EQ(states[2]["flags"]["countHelp"], 0);
+  const json& hand = states[2]["hand"];
+  EXPECT_EQ(hand["visible"], true) << hand;
+  EXPECT_EQ(hand["x"], 0.0) << hand;
+  EXPECT_EQ(hand["y"], 0.61) << "at the first step's target by now: " << hand;
+
+  SimRun done = Run("--from-menu --skip-tutorial", "wait 2.6\nstate\n");
+  ASSERT_EQ(done.exitCode, 0) << done.err;
+  EXPECT_EQ(done.Lines().at(0)["buttons"],
+            json::array({"Menu/button88", "Menu/button1010", "Menu/buttonRotate", "Menu/buttonBomb", "Menu/Leaderboard",
+                         "Menu/Rate", "Menu/Share", "Menu/Setting"}));
+}
+
+TEST_F(SimBinaryTest, TheFirstTimedGameListsItsTipUntilItsCloseButtonIsTapped) {
+  SimRun run = Run("--variant 9 --skip-tutorial", std::string(kUntilTrayRests) + "state\ntapui TipController/Close\nwait 0.6\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<json> states = run.Lines();
+  ASSERT_EQ(states.size(), 2u) << run.out;
+  EXPECT_EQ(states[0]["panels"], json::array({"TipController"}));
+  EXPECT_EQ(states[0]["buttons"], json::array({"TipController/Close"})) << "the tip covers the play screen";
+  EXPECT_EQ(states[1]["panels"], json::array());
+  EXPECT_EQ(states[1]["flags"]["idPopup"], 0);
+}
+
 TEST_F(SimBinaryTest, ABadCommandLineIsRefusedWithOneLine) {
   for (const char* arguments : {"--variant 7", "--seed x", "--autoplay 0", "--bogus", "--data-dir", "a.txt b.txt",
                                 "--autoplay 2 script.txt"}) {

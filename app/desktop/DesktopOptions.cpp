@@ -5,13 +5,15 @@
 
 const char* const kDesktopUsage =
     "usage: vantor [--variant 8|9|10|11] [--data-dir DIR] [--window WxH] [--screenshot FILE --after SECONDS]\n"
-    "              [--seed N] [--fixed-step] [--stats FILE]\n"
+    "              [--seed N] [--fixed-step] [--stats FILE] [--developer-keys]\n"
     "  --variant     open the play scene of that variant instead of the menu\n"
     "  --data-dir    folder for preferences and saved games (default: the user's data folder)\n"
     "  --screenshot  write the frame drawn after SECONDS as a PNG file, then quit\n"
     "  --seed        seed of the game's random numbers (default: random)\n"
     "  --fixed-step  advance exactly 1/60 s a frame and do not wait for the clock (reproducible runs)\n"
-    "  --stats       write the run's frame times, start-up time and peak memory as JSON at exit";
+    "  --stats       write the run's frame times, start-up time and peak memory as JSON at exit\n"
+    "  --developer-keys  with a finger down, T writes the game as help_start_3.json into the data-dir,\n"
+    "                X opens the game-over panel and P the tip";
 
 namespace {
 template <class T>
@@ -39,8 +41,8 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
   bool hasAfter = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--fixed-step") {
-      options.fixedStep = true;
+    if (argument == "--fixed-step" || argument == "--developer-keys") {
+      (argument == "--fixed-step" ? options.fixedStep : options.developerKeys) = true;
       continue;
     }
     if (i + 1 >= arguments.size()) {

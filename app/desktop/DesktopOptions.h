@@ -15,6 +15,7 @@ struct DesktopOptions {
   double screenshotAfter = 0;
   std::uint32_t seed = 0;
   bool fixedStep = false;
+  bool developerKeys = false;  // the play scene's authoring keys T, X and P answer
   std::string statsPath;  // the run's frame figures as JSON, written when the game ends
 };
 

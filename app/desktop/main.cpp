@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   appOptions.persistentDataPath = options->dataDir;
   appOptions.randomSeed = options->seed;
   appOptions.fixedStep = options->fixedStep;
+  appOptions.developerKeys = options->developerKeys;
   appOptions.programStart = programStart;
   appOptions.keepFrameStats = !options->statsPath.empty();
   sdl::SdlApp app(appOptions);

@@ -6,7 +6,7 @@ namespace sim {
 
 const char* const SIM_USAGE =
     "usage: vantor-sim [--data-dir DIR] [--seed N] [--device-id ID] [--variant 8|9|10|11 | --from-menu] [--skip-tutorial] "
-    "[--ads ready|none] [--bot-accepts] [SCRIPT | --autoplay N]";
+    "[--ads ready|none] [--bot-accepts] [--developer-keys] [SCRIPT | --autoplay N]";
 
 ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   SimOptions options;
@@ -53,6 +53,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       options.skipTutorial = true;
     } else if (argument == "--bot-accepts") {
       options.botAccepts = true;
+    } else if (argument == "--developer-keys") {
+      options.developerKeys = true;
     } else if (argument == "--help" || argument == "-h") {
       return fail(SIM_USAGE);
     } else if (argument.size() > 1 && argument.rfind("--", 0) == 0) {

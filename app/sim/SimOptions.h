@@ -17,6 +17,7 @@ struct SimOptions {
   int variant = 8;                      // the play scene opened, as if chosen in the menu
   bool fromMenu = false;                // open the menu scene instead, as the app does
   bool skipTutorial = false;
+  bool developerKeys = false;           // the play scene's authoring keys T, X and P answer
   std::string scriptPath;               // empty or "-": standard input
   std::optional<int> autoplayGames;
   bool adsReady = true;    // the advertisement toolkit has advertisements to show

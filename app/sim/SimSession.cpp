@@ -62,7 +62,11 @@ SimSession::SimSession(const SimOptions& options) {
   engine::WorldConfig config;
   config.persistentDataPath = options.dataDir;
   config.deviceId = options.deviceId;
-  if (!options.dataDir.empty()) std::filesystem::create_directories(options.dataDir);
+  config.developerKeys = options.developerKeys;
+  if (!options.dataDir.empty()) {
+    std::error_code ignored;  // the program checked the folder; a test's is its own
+    std::filesystem::create_directories(options.dataDir, ignored);
+  }
   app_ = std::make_unique<headless::HeadlessApp>(config, headless::HeadlessOptions{FRAME_SECONDS});
   // Seeded here rather than through the config, where 0 would mean "from entropy".
   world().random().Seed(options.seed);

@@ -118,6 +118,7 @@ void Cells::GameOverEffect() {
 }
 
 void Cells::SetSpriteMask(bool isActive) {
+  if (N() == 0) return;
   for (auto& row : cells)
     for (Cell* cell : row)
       if (!isActive || cell->Status() != 0) cell->SetSpriteMask(isActive, 0);

@@ -86,7 +86,9 @@ class Cells : public engine::Component {
   void CheckAddTime();
 
  private:
-  int N() const { return static_cast<int>(cells.size()); }
+  // 0 until the cells exist (they are built a moment after the scene starts), so that every
+  // pass over the board before then does nothing.
+  int N() const { return static_cast<int>(transformsCells.size()); }
   engine::Vector3 CellPosition(int i, int j) const { return transformsCells[i][j]->position(); }
   bool IsRowFull(int row) const;
   bool IsColumnFull(int column) const;

@@ -64,6 +64,11 @@ void Manager::EffectIn() {
 }
 
 void Manager::LoadScene() {
+  // Cleared first: a saved game with no move left ends or offers the second chance while it
+  // loads, and what that sets must stand.
+  Data::isPauseGame = false;
+  Data::isPlayEffect = false;
+  Data::idPopup = 0;
   if (Data::countHelp <= 3) ReadFile();
   // ReadFile ends the tutorial when its step cannot be read; the game is then an ordinary one.
   if (Data::countHelp <= 3)
@@ -72,11 +77,8 @@ void Manager::LoadScene() {
     LoadGameData();
   isGameLoaded = true;
 
-  Data::isPauseGame = false;
-  Data::isPlayEffect = false;
-  Data::idPopup = 0;
-  if ((Data::idTypeGame == 9 && !Data::isTipTime) || (Data::idTypeGame == 11 && !Data::isTipBoomb))
-    FlowSeams::Current().tipController.SetActive(true);
+  const bool tipDue = (Data::idTypeGame == 9 && !Data::isTipTime) || (Data::idTypeGame == 11 && !Data::isTipBoomb);
+  if (tipDue && !Data::isGameOver && Data::idPopup == 0) FlowSeams::Current().tipController.SetActive(true);
   BlocksIn();
 }
 
@@ -88,7 +90,11 @@ void Manager::ResumeButton() {
 
 void Manager::RePlayButton() {
   Data::isPlayEffect = true;
+  // Completing every tween also runs the delayed deal of a replay still under way; the pieces
+  // of the game being left, or of that deal, go with the board's contents, so the new game
+  // starts from an empty tray whoever calls this and however often.
   tween::KillAll(true);
+  ResetBlock();
   if (Cells::instance != nullptr) Cells::instance->ResetCells();
   Data::isPlayEffect = false;
   Data::idPopup = 0;

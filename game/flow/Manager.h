@@ -121,9 +121,9 @@ class Manager : public engine::Component {
   void GameOverShowPanel();
   void ResetGameContinuation();
   GameData CurrentRecord() const;
-  // Puts a record's cells and pieces on the board and in the tray; withTimeTokens is false for
-  // tutorial steps, whose time bonuses are not recreated.
-  void RestoreRecord(const GameData& record, bool withTimeTokens);
+  // Puts a record's cells and pieces on the board and in the tray and returns what of it was
+  // restored; withTimeTokens is false for tutorial steps, whose time bonuses are not recreated.
+  GameData RestoreRecord(const GameData& stored, bool withTimeTokens);
 
   bool isGameLoaded = false;  // LoadScene has put a game on the board
 };

@@ -11,6 +11,7 @@
 #include "game/presentation/SoundManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics2D.h"
+#include "platform/engine/World.h"
 
 namespace {
 
@@ -103,7 +104,9 @@ void Manager::PulseSettingButton(engine::Transform* button) {
   FlowSeams::Current().gamePlayUI.SettingClick();
 }
 
+// Authoring aids, never a player's: they answer only when the program was started with them.
 void Manager::HandleDeveloperKeys() {
+  if (!engine::World::Current().config().developerKeys) return;
   FlowSeams& seams = FlowSeams::Current();
   if (engine::Input::GetKeyDown(engine::KeyCode::T)) SaveFile("help_start_3");
   if (engine::Input::GetKeyDown(engine::KeyCode::X)) seams.gameOver.SetActive(true, true);

@@ -2,11 +2,9 @@
 // the preference store (on app pause and when leaving for the menu), reading it back when the
 // scene opens, loading a tutorial step, and the developer file from which steps are authored.
 //
-// Stored text is never trusted: text that is not a record starts a new game, and records that
-// would put something off the board, a status, colour or kind that does not exist, or two
-// pieces in one slot are skipped while the rest is restored.
+// Stored text is never trusted: text that is not a record starts a new game, and values no
+// game could have written are skipped while the rest is restored (SavedGameRules).
 
-#include <array>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -17,22 +15,13 @@
 #include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
+#include "game/flow/SavedGameRules.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 
 namespace {
-
-constexpr int kHighestStatus = 5;
-constexpr int kTraySlots = 3;
-
-bool IsOnBoard(int i, int j) { return i >= 0 && i < Data::MATRIX_N && j >= 0 && j < Data::MATRIX_N; }
-
-bool IsRestorableCell(const GameData::CellData& cell) {
-  return IsOnBoard(cell.i, cell.j) && cell.status >= 0 && cell.status <= kHighestStatus && cell.idSprite >= 0 &&
-         cell.idSprite < Manager::JEWEL_COUNT;
-}
 
 int StoredBestScore() { return Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE); }
 
@@ -78,9 +67,9 @@ void Manager::LoadGameData() {
     SpawBlock(PIECES_PER_SET);
     if (rules.isTimed) seams.timeCount.SetActive(true, TIMED_GAME_SECONDS);
   } else {
-    RestoreRecord(*record, true);
-    if (rules.isTimed) seams.timeCount.SetActive(true, record->countTimeLeft);
-    if (rules.hasBombs) countStep = record->countStep;
+    const GameData restored = RestoreRecord(*record, true);
+    if (rules.isTimed) seams.timeCount.SetActive(true, restored.countTimeLeft);
+    if (rules.hasBombs) countStep = restored.countStep;
   }
   CheckAbilitiContinue();
 }
@@ -100,20 +89,25 @@ void Manager::ReadFile() {
   CheckAbilitiContinue();
 }
 
-void Manager::RestoreRecord(const GameData& record, bool withTimeTokens) {
+GameData Manager::RestoreRecord(const GameData& stored, bool withTimeTokens) {
   FlowSeams& seams = FlowSeams::Current();
   const VariantRules& rules = VariantRules::Current();
+  RecordLimits limits;
+  limits.boardSize = Data::MATRIX_N;
+  limits.jewelCount = JEWEL_COUNT;
+  limits.pieceKinds = static_cast<int>(objectPrefabs.size());
+  limits.traySlots = static_cast<int>(Data::POS_BLOCK_BOT.size());
+  limits.fallbackSeconds = rules.isTimed ? TIMED_GAME_SECONDS : 0;
+  const RestorableGame game = RestorableRecord(stored, limits);
+  if (game.skipped > 0)
+    engine::Debug::LogWarning("saved game " + Data::KEY_GAME_DATA + ": " + std::to_string(game.skipped) +
+                              " values no game could have written were skipped");
+  const GameData& record = game.record;
   SetScore(record.score);
 
   Cells* cells = Cells::instance;
   if (cells != nullptr && !cells->transformsCells.empty()) {
-    std::vector<bool> restored(static_cast<size_t>(Data::MATRIX_N * Data::MATRIX_N), false);
     for (const GameData::CellData& c : record.cells) {
-      if (!IsRestorableCell(c)) continue;
-      // A repeated cell would stack a second token on it.
-      const size_t index = static_cast<size_t>(c.i * Data::MATRIX_N + c.j);
-      if (restored[index]) continue;
-      restored[index] = true;
       cells->SetActiveCell(true, c.idSprite, c.status, c.i, c.j);
       if (c.status == 3 && rules.hasBombs) seams.cells.CreateBomb(c.i, c.j, c.count);
       if (c.status == 4) seams.cells.CreateRocket(c.i, c.j);
@@ -121,19 +115,15 @@ void Manager::RestoreRecord(const GameData& record, bool withTimeTokens) {
     }
   }
 
-  std::array<bool, kTraySlots> slotTaken{};
-  for (const GameData::BlockData& b : record.blocks) {
-    if (b.idPosInBot < 0 || b.idPosInBot >= kTraySlots || slotTaken[static_cast<size_t>(b.idPosInBot)]) continue;
-    if (b.idTypeJewel < 0 || b.idTypeJewel >= JEWEL_COUNT) continue;
-    Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel);  // nothing for an unknown kind
-    if (block == nullptr) continue;
-    slotTaken[static_cast<size_t>(b.idPosInBot)] = true;
-    blocks.push_back(block);
-  }
+  for (const GameData::BlockData& b : record.blocks)
+    if (Block* block = CreateBlock(b.id, b.idPosInBot, b.idTypeJewel)) blocks.push_back(block);
+  return record;
 }
 
 void Manager::SaveFile(const std::string& name) {
-  const std::string path = engine::Application::dataPath() + "/" + name + ".json";
+  // The data folder is the program's own and may be read-only: authored steps are copied
+  // from here into assets/ by hand.
+  const std::string path = engine::Application::persistentDataPath() + "/" + name + ".json";
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << CurrentRecord().ToJsonText();
   if (!file) engine::Debug::LogWarning("could not write " + path);

@@ -1,6 +1,9 @@
 // Score and best score, the end caption, the game-over sequence, and the two ways a new game
 // begins: a replay after a game over and a restart from the settings panel.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/board/Cells.h"
 #include "game/board/BoardSeams.h"
 #include "game/board/Data.h"
@@ -31,13 +34,19 @@ tween::TweenHandle PulseCaption(engine::Transform* caption) {
   return tween::DOScale(caption, kCaptionPulseScale, kCaptionPulseSeconds).SetLoops(2, tween::LoopType::Yoyo);
 }
 
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 int StoredBestScore() { return Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE); }
 
 }  // namespace
 
 void Manager::SetScore(int points) {
   FlowSeams& seams = FlowSeams::Current();
-  score += points;
+  // A restored score may already be near the top of the range: the score stops there.
+  score = SaturatingAdd(score, points);
   seams.gamePlayUI.SetScore(score);
   if (score > bestScore) {
     isHighScore = true;

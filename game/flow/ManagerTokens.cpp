@@ -2,6 +2,8 @@
 // rockets (every variant) and time bonuses (timed variant) may appear; after every placement
 // the bombs count down and may end the game. The board places and counts the tokens.
 
+#include <cstdint>
+
 #include "game/board/Data.h"
 #include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
@@ -24,9 +26,10 @@ bool Chance(int inHundred) { return engine::Random::Range(1, 1000) % 100 < inHun
 
 void Manager::CreateBomb() {
   if (!VariantRules::Current().hasBombs) return;
-  ++countStep;
+  // While no cell can hold a bomb the count keeps growing: it stops at the top of its range.
+  if (countStep < INT32_MAX) ++countStep;
   if (countStep < kMovesPerBomb) return;
-  // With no cell to hold a bomb the count keeps growing and the next quiet move tries again.
+  // With no cell to hold a bomb the next quiet move tries again.
   if (!FlowSeams::Current().cells.SetActiveBomb()) return;
   SoundManager::PlaySound("boomActive", 1.0f);
   countStep = 0;

@@ -1,5 +1,7 @@
 #include "platform/engine/Json.h"
 
+#include <limits>
+
 namespace engine::JsonRecord {
 
 std::optional<Json> Parse(const std::string& text) {
@@ -30,7 +32,11 @@ int GetInt(const Json& object, const char* key) {
 
 float GetFloat(const Json& object, const char* key) {
   const Json* member = Member(object, key);
-  return member && member->is_number() ? member->get<float>() : 0.0f;
+  if (!member || !member->is_number()) return 0.0f;
+  // Like an integer out of range, a number no float can hold reads as 0.
+  const double value = member->get<double>();
+  if (!(value >= -std::numeric_limits<float>::max() && value <= std::numeric_limits<float>::max())) return 0.0f;
+  return static_cast<float>(value);
 }
 
 bool GetBool(const Json& object, const char* key) {

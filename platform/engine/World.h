@@ -29,6 +29,7 @@ struct WorldConfig {
   std::string identifier = "com.blockvantor.game";
   std::optional<std::string> deviceId;  // overrides the stored random device identifier
   std::uint32_t randomSeed = 0;         // 0: seed from the platform's entropy
+  bool developerKeys = false;           // the authoring keys of the play scene answer
   int screenWidth = 720;
   int screenHeight = 1280;
 };

@@ -33,13 +33,16 @@ TEST(JsonRecordTest, MembersKeepTheirOrderAndPrintWithFourSpaces) {
 }
 
 TEST(JsonRecordTest, MissingOrMistypedMembersReadAsZeroOrEmpty) {
-  auto record = JsonRecord::Parse(R"({"count": "seven", "big": 1e12, "name": 5, "list": {}, "ok": 3, "f": 0.5})");
+  auto record = JsonRecord::Parse(
+      R"({"count": "seven", "big": 1e12, "name": 5, "list": {}, "ok": 3, "f": 0.5, "huge": 1e39, "low": -1e300})");
   ASSERT_TRUE(record);
   EXPECT_EQ(JsonRecord::GetInt(*record, "absent"), 0);
   EXPECT_EQ(JsonRecord::GetInt(*record, "count"), 0);
   EXPECT_EQ(JsonRecord::GetInt(*record, "big"), 0) << "out of int range must not overflow";
   EXPECT_EQ(JsonRecord::GetInt(*record, "ok"), 3);
   EXPECT_FLOAT_EQ(JsonRecord::GetFloat(*record, "f"), 0.5f);
+  EXPECT_EQ(JsonRecord::GetFloat(*record, "huge"), 0.0f) << "out of float range must not overflow";
+  EXPECT_EQ(JsonRecord::GetFloat(*record, "low"), 0.0f);
   EXPECT_EQ(JsonRecord::GetString(*record, "name"), "");
   EXPECT_TRUE(JsonRecord::GetArray(*record, "list").empty());
   EXPECT_FALSE(JsonRecord::GetBool(*record, "absent"));

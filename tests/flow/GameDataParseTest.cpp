@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/flow/GameData.h"
+#include "game/flow/SavedGameRules.h"
 
 namespace {
 
@@ -40,6 +41,36 @@ TEST(GameDataText, AWrittenRecordParsesBackToTheSameRecord) {
   const std::optional<GameData> back = GameData::Parse(game.ToJsonText());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->ToJsonText(), game.ToJsonText());
+}
+
+}  // namespace
+
+namespace {
+
+// The countdown of a stored game: a number of seconds the game could have left, or the
+// start of a new countdown.
+TEST(RestorableRecord, AClockNoGameCouldHaveRunGivesAFreshCountdown) {
+  struct Case {
+    const char* text;
+    float restored;
+    int skipped;
+  };
+  const Case cases[] = {
+      {R"({"countTimeLeft": 37.25})", 37.25f, 0},
+      {R"({"countTimeLeft": 0})", 0, 0},
+      {R"({"countTimeLeft": -3})", 120, 1},
+      {R"({"countTimeLeft": 1e9})", 120, 1},
+      {R"({"countTimeLeft": 1e39})", 0, 0},  // no float holds it: it reads as 0
+  };
+  RecordLimits limits;
+  limits.fallbackSeconds = 120;
+  for (const Case& c : cases) {
+    const std::optional<GameData> stored = GameData::Parse(c.text);
+    ASSERT_TRUE(stored) << c.text;
+    const RestorableGame game = RestorableRecord(*stored, limits);
+    EXPECT_EQ(game.record.countTimeLeft, c.restored) << c.text;
+    EXPECT_EQ(game.skipped, c.skipped) << c.text;
+  }
 }
 
 }  // namespace

@@ -207,6 +207,37 @@ TEST_F(GameEnd, ReplayAfterAGameOverStartsAFreshGameWithTheStoredBest) {
   for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(InSlot(k)->transform()->position().x, Data::POS_BLOCK_BOT[k]);
 }
 
+// Replay has other callers than the game-over panel (the simulator's replay, for one): run
+// during a game, before the board's cells exist, or twice within the deal's delay, it still
+// starts one fresh game with one tray of three.
+TEST_F(GameEnd, ReplayDuringAGameOrTwiceInARowDealsOneTray) {
+  struct Case {
+    const char* label;
+    float bootSeconds;    // how far the scene has opened when the first replay comes
+    float secondAfter;    // the second replay this long after the first; below 0: none
+  };
+  const Case cases[] = {
+      {"during a game", kOpeningSeconds, -1},
+      {"twice within a tenth of a second", kOpeningSeconds, 0.1f},
+      {"before the cells exist", 0.1f, -1},
+      {"twice before the cells exist", 0.1f, 0.05f},
+  };
+  for (const Case& c : cases) {
+    Boot(8, TutorialDone, c.bootSeconds);
+    manager().RePlayButton();
+    if (c.secondAfter >= 0) {
+      app().Run(c.secondAfter);
+      manager().RePlayButton();
+    }
+    app().Run(3.0f);
+    ASSERT_EQ(manager().blocks.size(), 3u) << c.label;
+    for (int k = 0; k < 3; ++k) EXPECT_NE(InSlot(k), nullptr) << c.label << ", slot " << k;
+    EXPECT_EQ(OccupiedCells(), 0) << c.label;
+    DropPiece(InSlot(0), 3, 3);
+    EXPECT_GT(manager().score, 0) << c.label << ": the new game plays";
+  }
+}
+
 struct RestartCase {
   const char* name;
   bool filledBoard;

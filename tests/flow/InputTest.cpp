@@ -3,6 +3,7 @@
 // open, vanishing touches, further fingers, the back key table and the single controller.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -243,26 +244,53 @@ INSTANTIATE_TEST_SUITE_P(Input, BackKey,
                                            BackKeyCase{10, "highScore.SetActive 0 0"}));
 // Code 11, the tip panel, is part of the scene: its back key is a case of the tip's own tests.
 
-TEST_F(PlayScene, DeveloperKeysActOnlyInFramesWithATouch) {
+TEST_F(PlayScene, DeveloperKeysAnswerOnlyWhenAskedForAndWriteOnlyIntoThePersistentFolder) {
+  const std::vector<engine::KeyCode> keys = {engine::KeyCode::X, engine::KeyCode::P, engine::KeyCode::T};
   backend::TemporaryFolder data("vantor-flow-data");
   dataPath = data.path();
+  const std::string step = PersistentPath() + "/help_start_3.json";
+
   Boot(8);
   panelCalls.clear();
-  for (engine::KeyCode key : {engine::KeyCode::X, engine::KeyCode::P, engine::KeyCode::T}) PressKey(key);
-  EXPECT_TRUE(panelCalls.empty());
-  EXPECT_FALSE(engine::Resources::LoadText("help_start_3"));
+  app().SetTouchAtWorld({0, 0, 0}, engine::TouchPhase::Began);
+  for (engine::KeyCode key : keys) app().PressKey(key);
+  app().Step();
+  EXPECT_TRUE(panelCalls.empty()) << "a player's build has no developer keys";
+  EXPECT_NE(Data::idPopup, 11);
+  EXPECT_FALSE(std::filesystem::exists(step));
+
+  developerKeys = true;
+  Boot(8);
+  panelCalls.clear();
+  for (engine::KeyCode key : keys) PressKey(key);
+  EXPECT_TRUE(panelCalls.empty()) << "only in frames with a touch";
 
   app().SetTouchAtWorld({0, 0, 0}, engine::TouchPhase::Began);
-  for (engine::KeyCode key : {engine::KeyCode::X, engine::KeyCode::P, engine::KeyCode::T}) app().PressKey(key);
+  for (engine::KeyCode key : keys) app().PressKey(key);
   app().Step();
   EXPECT_EQ(panelCalls, (std::vector<std::string>{"gameOver.SetActive 1 1"}));
   EXPECT_EQ(Data::idPopup, 11) << "P opens the tip panel";
-  std::ifstream file(data.path() + "/help_start_3.json");
+  EXPECT_TRUE(std::filesystem::is_empty(data.path())) << "the program's data folder is never written";
+  std::ifstream file(step);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::optional<GameData> written = GameData::Parse(text);
   ASSERT_TRUE(written) << "the current game, as a tutorial step";
   EXPECT_EQ(written->blocks.size(), 3u);
   EXPECT_EQ(written->countTimeLeft, 0);
+}
+
+TEST_F(PlayScene, TheStepKeyBeforeTheBoardExistsWritesAnEmptyStep) {
+  developerKeys = true;
+  Boot(8, TutorialDone, 0.1f);
+  ASSERT_TRUE(cells().transformsCells.empty()) << "the cells are built later";
+  app().SetTouchAtWorld({0, 0, 0}, engine::TouchPhase::Began);
+  app().PressKey(engine::KeyCode::T);
+  app().Step();
+  std::ifstream file(PersistentPath() + "/help_start_3.json");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::optional<GameData> written = GameData::Parse(text);
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(written->cells.empty());
 }
 
 TEST_F(PlayScene, ASecondControllerRemovesItself) {

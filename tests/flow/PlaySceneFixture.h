@@ -44,6 +44,7 @@ class PlayScene : public ::testing::Test {
     config.persistentDataPath = persistent_.path();
     config.dataPath = dataPath;
     config.randomSeed = 1234;
+    config.developerKeys = developerKeys;
     app_ = std::make_unique<headless::HeadlessApp>(config);
     Utilities::PlayerPrefs::Configure({});
     static const bool registered = (RegisterGamePlayScene(), true);
@@ -128,6 +129,8 @@ class PlayScene : public ::testing::Test {
   std::vector<std::string> panelCalls;
   // The app's data folder; empty for the build's.
   std::string dataPath;
+  bool developerKeys = false;
+  std::string PersistentPath() const { return persistent_.path(); }
 
  private:
   // A seam that a panel of the scene has filled is left to that panel.

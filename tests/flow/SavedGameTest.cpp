@@ -2,6 +2,8 @@
 // the scene opens, per variant, exactly; damaged records are skipped, unreadable text starts a
 // new game; and a tutorial whose steps cannot be read gives way to an ordinary game.
 
+#include <algorithm>
+
 #include "tests/flow/PlaySceneFixture.h"
 
 namespace {
@@ -155,7 +157,7 @@ TEST_F(PlayScene, RecordsThatDoNotFitTheBoardOrTheTrayAreSkippedAndTheRestKept) 
       {99, 0, 1}, {-1, 0, 1},  // no such kind
       {5, 3, 1},  {5, -1, 1},  // no such slot
       {3, 2, 7},               // no such jewel
-      {5, 1, 2},  {2, 1, 4},   // kept; a second piece in slot 1
+      {5, 1, 2},  {2, 1, 4},   // kept, both: a slot may hold two pieces
       {0, 0, 5},
   };
   Boot(8, [&] {
@@ -164,10 +166,80 @@ TEST_F(PlayScene, RecordsThatDoNotFitTheBoardOrTheTrayAreSkippedAndTheRestKept) 
   });
   EXPECT_EQ(manager().score, 30);
   EXPECT_EQ(Keys(cells().GetCellsData()), (std::vector<CellKey>{{1, 1, 4, 1}, {6, 2, 3, 1}}));
-  EXPECT_EQ(Pieces(manager().blocks), (std::vector<PieceKey>{{5, 1, 2}, {0, 0, 5}}));
+  EXPECT_EQ(Pieces(manager().blocks), (std::vector<PieceKey>{{5, 1, 2}, {2, 1, 4}, {0, 0, 5}}));
 
   DropPiece(InSlot(1), 3, 3);
   EXPECT_EQ(manager().score, 34) << "the restored game plays on";
+}
+
+// At score 0 a dead end deals three more pieces beside those still in the tray, so slots hold
+// two pieces each; what the game saved of that tray is what it gets back.
+TEST_F(PlayScene, ATrayWithTwoPiecesInASlotSurvivesASave) {
+  const std::vector<std::string> full(8, "########");
+  Boot(8, [&] {
+    TutorialDone();
+    StoreGame(SavedGame(0, BoardFromRows(full), {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}}));
+  });
+  ASSERT_EQ(manager().blocks.size(), 6u) << "nothing fits: three more were dealt";
+  const std::vector<PieceKey> tray = Pieces(manager().blocks);
+  app().SetApplicationPaused(true);
+
+  Boot(8, {});
+  ASSERT_EQ(manager().blocks.size(), 9u) << "all six came back, then three more were dealt";
+  const std::vector<PieceKey> restored = Pieces(manager().blocks);
+  EXPECT_EQ(std::vector<PieceKey>(restored.begin(), restored.begin() + 6), tray);
+}
+
+// Scores and counters near the top of their range stop there instead of wrapping to negative
+// values that the next save would keep; values below zero are skipped like any bad record.
+TEST_F(PlayScene, StoredScoresAndCountersAtTheEdgesOfTheirRangePlayOn) {
+  struct Case {
+    const char* label;
+    int variant;
+    int score, countStep;
+    int restoredScore, restoredCountStep;
+  };
+  const Case cases[] = {
+      {"score near the top", 8, INT32_MAX - 2, 0, INT32_MAX - 2, 0},
+      {"negative score", 8, -50, 0, 0, 0},
+      {"bomb count at the top", 11, 10, INT32_MAX, 10, INT32_MAX},
+      {"negative bomb count", 11, 10, -7, 10, 0},
+  };
+  for (const Case& c : cases) {
+    GameData game = SavedGame(c.score, {}, {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}});
+    game.countStep = c.countStep;
+    Boot(c.variant, [&] {
+      TutorialDone();
+      StoreGame(game);
+    });
+    EXPECT_EQ(manager().score, c.restoredScore) << c.label;
+    EXPECT_EQ(manager().countStep, c.restoredCountStep) << c.label;
+    DropPiece(InSlot(0), 3, 3);
+    EXPECT_GE(manager().score, c.restoredScore) << c.label;
+    EXPECT_GE(manager().countStep, 0) << c.label;
+    app().SetApplicationPaused(true);
+    ReloadStoreFromDisk();
+    EXPECT_GE(StoredGame().score, c.restoredScore) << c.label << ": saved as it was played";
+    EXPECT_EQ(StoredGame().score, manager().score) << c.label;
+  }
+}
+
+// The load's move check can open the second-chance offer; the opening of the scene must not
+// undo what it set, and no tip may open over it. Variant 9 has its tip still due.
+TEST_F(PlayScene, ASavedGameWithNoMoveLeftKeepsItsOfferOnTopAfterTheSceneOpens) {
+  const std::vector<std::string> full(8, "########");
+  for (const int variant : {8, 9}) {
+    Boot(variant, [&] {
+      TutorialDone();
+      StoreGame(SavedGame(40, BoardFromRows(full), {{0, 0, 1}}));
+    });
+    EXPECT_TRUE(Data::isGameOver) << variant;
+    EXPECT_EQ(Data::idPopup, 7) << variant << ": the offer is the panel on top";
+    PressKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(Data::isPauseGame) << variant << ": the back key declined, the game is over";
+    EXPECT_TRUE(std::find(panelCalls.begin(), panelCalls.end(), "gamePlayUI.SettingClick") == panelCalls.end())
+        << variant << ": the back key did not open the settings";
+  }
 }
 
 TEST_F(PlayScene, APauseDuringTheGameOverSequenceWritesNothing) {

@@ -55,6 +55,7 @@ SdlApp::SdlApp(SdlAppOptions options)
   config.temporaryCachePath = folders_.temporaryCachePath();
   config.dataPath = options_.dataPath;
   config.randomSeed = options_.randomSeed;
+  config.developerKeys = options_.developerKeys;
   config.screenWidth = pixelWidth_;
   config.screenHeight = pixelHeight_;
   auto platform = std::make_unique<SdlPlatform>();

@@ -39,6 +39,7 @@ struct SdlAppOptions {
   std::string dataPath;            // the game's read-only data (sprites, sounds, texts)
   std::string persistentDataPath;  // empty: the user's data folder
   std::uint32_t randomSeed = 0;    // 0: seeded from entropy
+  bool developerKeys = false;
   // Every frame advances exactly one frame of the target rate and frames are not held to the
   // clock: runs that give the same pictures every time.
   bool fixedStep = false;

@@ -10,10 +10,12 @@
 // Exit status 0 on success, 1 with a one-line error on stderr otherwise.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -45,6 +47,16 @@ std::size_t CharacterCount(const std::string& text) {
 int Fail(const std::string& message) {
   std::cerr << "vantor-prefs: " << message << "\n";
   return 1;
+}
+
+// A folder that is not there reads as an empty store; something else by that name, or a
+// path through a file, can hold no store at all.
+std::string DataDirProblem(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (error && error != std::errc::no_such_file_or_directory) return error.message();
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return "not a folder";
+  return {};
 }
 
 // Nothing and a message when the arguments are malformed.
@@ -162,6 +174,10 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<Invocation> invocation = ParseArguments(arguments, error);
   if (!invocation) return Fail(error);
+  if (const std::string problem = DataDirProblem(invocation->settings.dataFolder); !problem.empty()) {
+    std::cerr << "vantor-prefs: cannot use --data-dir " << invocation->settings.dataFolder << ": " << problem << "\n";
+    return 2;
+  }
   // Without --device-id the identifier is the one the engine keeps in the same folder, so
   // the tool reads the enciphered file of the game that ran there.
   engine::WorldConfig config;

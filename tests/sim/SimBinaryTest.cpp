@@ -266,6 +266,15 @@ TEST_F(SimBinaryTest, ABadCommandLineIsRefusedWithOneLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
     EXPECT_TRUE(run.out.empty()) << arguments;
   }
+  // A data folder that is a file, or lies under one, cannot hold the game's files.
+  std::ofstream(folder_ / "a-file") << "x";
+  for (const std::filesystem::path& dataDir : {folder_ / "a-file", folder_ / "a-file" / "below"}) {
+    SimRun run = Run("--data-dir " + dataDir.string() + " --skip-tutorial", "state\n");
+    EXPECT_EQ(run.exitCode, 2) << dataDir;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << dataDir << ": " << run.err;
+    EXPECT_NE(run.err.find(dataDir.string()), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << dataDir;
+  }
 }
 
 TEST_F(SimBinaryTest, TheSameSeedAndScriptGiveTheSameBytes) {

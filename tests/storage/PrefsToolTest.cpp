@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/storage/PrefsCipher.h"
 #include "platform/engine/Json.h"
 #include "PrefsTestSupport.h"
@@ -107,6 +109,23 @@ TEST_F(PrefsToolTest, MistakesExitWithOneLineOnStderr) {
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << label << ": " << result.err;
   }
   EXPECT_EQ(ReadBytes(PlainFile()), "k : 1 : System.Int32") << "a failed command writes nothing";
+}
+
+TEST_F(PrefsToolTest, AFolderThatCannotHoldTheStoreIsRefusedWithOneLineAndExit2) {
+  WriteBytes(folder_ / "a-file", "x");
+  for (const std::filesystem::path& dataDir : {folder_ / "a-file", folder_ / "a-file" / "below"}) {
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"dump"}, std::vector<std::string>{"set", "k", "System.Int32", "1"}}) {
+      std::vector<std::string> arguments = {"--data-dir", dataDir.string()};
+      arguments.insert(arguments.end(), command.begin(), command.end());
+      const ToolResult result = Tool(arguments);
+      EXPECT_EQ(result.status, 2) << dataDir << " " << command[0];
+      EXPECT_EQ(result.out, "") << dataDir;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+      EXPECT_NE(result.err.find(dataDir.string()), std::string::npos) << result.err;
+    }
+  }
+  EXPECT_EQ(ReadBytes(folder_ / "a-file"), "x");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "game/presentation/MyResources.h"
 #include "game/presentation/BlockEndGame.h"
 #include "game/presentation/CrackController.h"
+#include "game/presentation/CustomSpine.h"
+#include "game/presentation/KeyframeAnimation.h"
 #include "game/presentation/PoolCrack.h"
 #include "game/presentation/Pools.h"
 #include "game/presentation/PoolsBlockEnd.h"
@@ -48,13 +50,30 @@ engine::GameObject* MakeShadow() {
   return object;
 }
 
-// The overlay's look (a crack in the colour of the piece) is chosen by its controller.
+// The crack glows in and out once a second, a little brighter and larger at its peak.
+AnimationClip CrackClip(const std::string& name, engine::Transform* look, engine::SpriteRenderer* renderer,
+                        const engine::Sprite* sprite) {
+  constexpr float kPeakScale = 1.05f;
+  AnimationTrack track{look, renderer, nullptr, {}};
+  track.keys = {AnimationKey{0.0f, {}, engine::Vector3::one(), 0, 0.8f, sprite},
+                AnimationKey{0.5f, {}, {kPeakScale, kPeakScale, 1}, 0, 1.0f, nullptr},
+                AnimationKey{1.0f, {}, engine::Vector3::one(), 0, 0.8f, nullptr}};
+  return AnimationClip{name, 1.0f, {track}};
+}
+
+// The overlay's look (a crack in the colour of the piece) is the clip its controller plays.
 engine::GameObject* MakeCrack() {
-  engine::GameObject* object = SpriteObject("Crack", "crack_0");
+  engine::GameObject* object = engine::GameObject::Create("Crack");
+  engine::GameObject* look = SpriteObject("Look", "crack_0");
+  look->transform()->SetParent(object->transform(), false);
+  auto* animation = object->AddComponent<KeyframeAnimation>();
   auto* crack = object->AddComponent<CrackController>();
-  crack->spriteRenderer = object->GetComponent<engine::SpriteRenderer>();
+  auto* renderer = look->GetComponent<engine::SpriteRenderer>();
   for (int id = 0; id < kJewelCount; ++id)
-    crack->crackSprites[static_cast<size_t>(id)] = engine::Resources::LoadSprite("crack_" + std::to_string(id));
+    animation->clips.push_back(CrackClip(crack->mStatus[static_cast<size_t>(id)], look->transform(), renderer,
+                                         engine::Resources::LoadSprite("crack_" + std::to_string(id))));
+  crack->mSkeletonGraphic = animation;
+  object->AddComponent<CustomSpine>();
   return object;
 }
 

@@ -16,6 +16,8 @@
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "scenes/BoardTemplates.h"
+#include "scenes/PanelTemplates.h"
+#include "scenes/PlayScreenDisplay.h"
 #include "scenes/PieceTemplates.h"
 #include "scenes/SaveMePanel.h"
 #include "scenes/ServiceObjects.h"
@@ -167,6 +169,10 @@ void BuildGamePlayScene() {
   CreateSettingButton();
   CreateSaveMePanel();
   CreateTimeCount();
+  CreatePlayScreenDisplay();
+  // Later panels draw over earlier ones: the new-best panel opens over the game-over panel.
+  engine::Transform* panels = CreatePanelCanvas();
+  for (const char* panel : {"GameOver", "HighScore", "Setting"}) engine::GameObject::Instantiate(panel, panels);
 
   engine::GameObject* controller = engine::GameObject::Create("Manager");
   controller->transform()->set_position(kControllerPosition);
@@ -188,5 +194,6 @@ void RegisterGamePlayScene() {
   RegisterBoardTemplates();
   RegisterPieceTemplates();
   RegisterTokenTemplates();
+  RegisterPanelTemplates();
   engine::World::RegisterScene("GamePlay", BuildGamePlayScene);
 }

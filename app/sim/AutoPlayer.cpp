@@ -1,6 +1,7 @@
 #include "app/sim/AutoPlayer.h"
 
 #include <chrono>
+#include <iostream>
 #include <iterator>
 #include <vector>
 
@@ -75,7 +76,11 @@ bool AutoPlayer::Play(int games, std::ostream& out) {
     allFinished = allFinished && report.endReason != "stuck";
     scoreSum += report.score;
     out << ToJson(report).dump() << "\n" << std::flush;
-    session_.Replay();
+    // The next game starts as a player's would: from the game-over panel's replay button.
+    if (game < games && !session_.Replay()) {
+      std::cerr << "vantor-sim: the game-over panel offered no replay after game " << game << "\n";
+      return false;
+    }
   }
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   engine::Json summary{{"games", games},

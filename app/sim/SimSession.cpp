@@ -7,7 +7,6 @@
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
 #include "game/flow/Block.h"
-#include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MusicManager.h"
 #include "game/presentation/NamedButton.h"
@@ -183,12 +182,6 @@ DragOutcome SimSession::Drag(int slot, int row, int column) {
 void SimSession::SetPaused(bool paused) { app_->SetApplicationPaused(paused); }
 
 bool SimSession::Replay() {
-  // A scene without the panel replays as the panel's button would.
-  if (!FlowSeams::Current().gameOver.SetActive.IsFilled()) {
-    if (Manager::instance == nullptr) return false;
-    Manager::instance->RePlayButton();
-    return true;
-  }
   // The panel opens once the board has slid away after the end of the game.
   for (int i = 0; i < kMaxPanelFrames && Data::isGameOver && FindReachableButton(kReplayButton) == nullptr; ++i)
     StepFrame();

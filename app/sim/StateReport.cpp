@@ -13,8 +13,12 @@
 #include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
+#include "game/presentation/GameOver.h"
+#include "game/presentation/GamePlayUI.h"
+#include "game/presentation/HighScore.h"
 #include "game/presentation/MusicManager.h"
 #include "platform/services/CallLog.h"
+#include "game/presentation/ScoreAndEffect.h"
 #include "game/presentation/NamedButton.h"
 
 namespace sim {
@@ -86,6 +90,37 @@ Json Music() {
   const bool bg = music != nullptr && music->IsPlaying(music->audioSourceBG);
   const bool save = music != nullptr && music->IsPlaying(music->audioSourceSave);
   return Json{{"bg", bg}, {"save", save}};
+}
+
+bool Shown(const engine::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+
+// What the play screen and its panels show now, as the player reads it.
+Json Display() {
+  Json ui{{"score", nullptr}, {"best", nullptr}, {"gameOver", nullptr}, {"highScore", nullptr},
+          {"popups", Json::array()}, {"praise", Json::array()}};
+  if (GamePlayUI* counters = GamePlayUI::instance) {
+    if (counters->txtScore != nullptr) ui["score"] = counters->txtScore->text;
+    if (counters->txtBest != nullptr) ui["best"] = counters->txtBest->text;
+  }
+  GameOver* over = GameOver::instance;
+  if (over != nullptr && Shown(over->frame) && over->txtScore != nullptr && over->txtHighScore != nullptr)
+    ui["gameOver"] = Json{{"score", over->txtScore->text},
+                          {"best", over->txtHighScore->text},
+                          {"scoreFontSize", over->txtScore->fontSize}};
+  HighScore* best = HighScore::instance;
+  if (best != nullptr && Shown(best->frame) && best->txtScore != nullptr) ui["highScore"] = best->txtScore->text;
+  if (ScoreAndEffect* popUps = ScoreAndEffect::instance) {
+    for (size_t k = 0; k < popUps->scores.size() && k < popUps->txtScores.size(); ++k) {
+      engine::Transform* label = popUps->scores[k];
+      if (!Shown(label->gameObject())) continue;
+      const engine::Vector3 at = label->position();
+      ui["popups"].push_back(Json{{"text", popUps->txtScores[k]->text}, {"x", Rounded(at.x)}, {"y", Rounded(at.y)}});
+    }
+    if (popUps->effect != nullptr && Shown(popUps->effect->gameObject()) && popUps->sprEffect != nullptr &&
+        popUps->sprEffect->sprite != nullptr)
+      ui["praise"].push_back(popUps->sprEffect->sprite->name);
+  }
+  return ui;
 }
 
 Json Buttons() {
@@ -193,6 +228,7 @@ engine::Json StateReporter::Report(engine::World& world, const std::vector<engin
       {"buttons", Buttons()},
       {"hand", Hand()},
       {"services", Json(services::CallLog::Current().TakeNew())},
+      {"ui", Display()},
   };
 }
 

@@ -186,6 +186,7 @@ int Cells::CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock) {
   }
   if (count >= 1) {
     PlaySound("erase");
+    PlayPraiseSound(count);
     if (Data::countHelp >= 4) BoardSeams::Current().manager.SetScore(GetScore(count));
     SetLabelScore(matrix, count, idTypeBlock);
   }
@@ -195,10 +196,22 @@ int Cells::CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock) {
 int Cells::GetScore(int row) {
   switch (row) {
     case 1: return 72;
-    case 2: PlaySound("sound_good"); return 216;
-    case 3: PlaySound("sound_great"); return 432;
-    case 4: PlaySound("sound_amazing"); return 864;
-    default: PlaySound("sound_exilent"); return 1440;
+    case 2: return 216;
+    case 3: return 432;
+    case 4: return 864;
+    default: return 1440;
+  }
+}
+
+// Once per clear: the score and its label both ask for the points, and two voices of the same
+// sound started together add up and clip.
+void Cells::PlayPraiseSound(int row) {
+  switch (row) {
+    case 1: break;
+    case 2: PlaySound("sound_good"); break;
+    case 3: PlaySound("sound_great"); break;
+    case 4: PlaySound("sound_amazing"); break;
+    default: PlaySound("sound_exilent"); break;
   }
 }
 

@@ -48,8 +48,10 @@ class Cells : public engine::Component {
 
   // Marks the full rows and columns that the placed points touch; returns how many there are.
   int CheckFullCells(const std::vector<BPoint>& matrix, int idTypeBlock);
-  // Points for `row` lines completed at once; also starts the matching praise sound.
+  // Points for `row` lines completed at once.
   int GetScore(int row);
+  // The praise sound of `row` lines completed at once (none for a single line).
+  void PlayPraiseSound(int row);
   void SetLabelScore(const std::vector<BPoint>& matrix, int row, int idTypeBlock);
 
   // Clears the cells marked by the last CheckFullCells, rippling out from the placed points.

@@ -103,7 +103,12 @@ void Block::ReturnToSlot() {
 
 void Block::BackToSlotFrozen() {
   ReturnToSlot();
+  // The whole preview goes with the piece, or the next piece would show a clear that the board
+  // does not hold: the hints, the cracks, the landing cells marked full and their line faces.
   if (PoolsCellShadown::instance != nullptr) PoolsCellShadown::instance->PoolObjectChild();
+  if (PoolCrack::instance != nullptr) PoolCrack::instance->PoolObject(true);
+  if (Cells::instance != nullptr) Cells::instance->ResetAbilitySpriteCells(matrixWorld);
+  bPointFirstCurent.reset();
 }
 
 void Block::Down(engine::Vector2 touchDown) {

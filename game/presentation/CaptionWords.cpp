@@ -1,8 +1,10 @@
 #include "game/presentation/CaptionWords.h"
 
 void CaptionWords::Show() {
-  if (!ribbon || !label) return;
-  label->text.clear();
+  const engine::Sprite* shown = ribbon ? ribbon->sprite : ribbonImage ? ribbonImage->sprite : nullptr;
+  std::string text;
   for (const auto& [sprite, words] : wordsByRibbon)
-    if (sprite == ribbon->sprite) label->text = words;
+    if (sprite == shown) text = words;
+  if (label) label->text = text;
+  if (labelText) labelText->text = text;
 }

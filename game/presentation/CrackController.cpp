@@ -18,6 +18,6 @@ void CrackController::SetTranform(float scale, engine::Vector3 position, int idS
   const float size = scale * Data::scaleBlockTypeGame;
   mTransform->set_localScale({size, size, size});
   mTransform->set_position(position - engine::Vector3{0, 0, 0.2f});
-  if (spriteRenderer && idSprite >= 0 && idSprite < static_cast<int>(crackSprites.size()))
-    spriteRenderer->sprite = crackSprites[static_cast<size_t>(idSprite)];
+  if (mSkeletonGraphic && idSprite >= 0 && idSprite < static_cast<int>(mStatus.size()))
+    mSkeletonGraphic->SetAnimation(mStatus[static_cast<size_t>(idSprite)], true);
 }

@@ -1,6 +1,7 @@
 #include "game/presentation/NamedButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
@@ -9,6 +10,8 @@
 #include "platform/engine/World.h"
 
 namespace {
+
+constexpr float kSmallestArea = 1.0f;  // square pixels
 
 struct NamedThings {
   explicit NamedThings(engine::World&) {}
@@ -48,8 +51,14 @@ bool NamedButton::Reachable() const {
   const std::optional<engine::Vector2> centre = ScreenCentre();
   if (!centre) return false;
   engine::GameObject* top = engine::RaycastUI(*centre);
-  if (auto* ui = gameObject()->GetComponent<engine::Button>())
+  if (auto* ui = gameObject()->GetComponent<engine::Button>()) {
+    // A button shrunk to nothing (still growing into view) offers no place to touch.
+    auto* rect = gameObject()->GetComponent<engine::RectTransform>();
+    if (rect == nullptr) return false;
+    const engine::Affine2D quad = rect->screenTransform();
+    if (std::fabs(quad.a * quad.d - quad.b * quad.c) < kSmallestArea) return false;
     return ui->interactable && ui->isActiveAndEnabled() && top != nullptr && ButtonAbove(top) == ui;
+  }
   // A world button is reached by a touch that no widget catches first.
   auto* collider = gameObject()->GetComponent<engine::BoxCollider2D>();
   return collider != nullptr && collider->isActiveAndEnabled() && top == nullptr;

@@ -122,8 +122,9 @@ TEST_P(LineCheck, CountsScoresAndPraisesTheCompletedLines) {
   log_.calls.clear();
   Place(c.piece, 2);
   EXPECT_EQ(board_->CheckFullCells(c.piece, 2), c.count);
+  // One praise voice per clear, though both the score and the label ask for the points.
   std::vector<std::string> sounds = {"erase@0.6"};
-  if (c.praise) sounds.insert(sounds.end(), {std::string(c.praise) + "@0.6", std::string(c.praise) + "@0.6"});
+  if (c.praise) sounds.push_back(std::string(c.praise) + "@0.6");
   EXPECT_EQ(log_.sounds, sounds);
   EXPECT_THAT(log_.scores, ElementsAre(c.points));
   ASSERT_EQ(log_.labels.size(), 1u);
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "sound_exilent"}),
     [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CellsTest, GetScoreTable) {
+TEST_F(CellsTest, GetScoreTableAndPraiseSounds) {
   ASSERT_NO_FATAL_FAILURE(Boot(8));
   struct Case {
     int row, points;
@@ -182,6 +183,8 @@ TEST_F(CellsTest, GetScoreTable) {
                         Case{-1, 1440, {"sound_exilent@0.6"}}}) {
     log_.sounds.clear();
     EXPECT_EQ(board_->GetScore(c.row), c.points) << c.row;
+    EXPECT_TRUE(log_.sounds.empty()) << "asking for the points is silent: " << c.row;
+    board_->PlayPraiseSound(c.row);
     EXPECT_EQ(log_.sounds, c.sounds) << c.row;
   }
 }

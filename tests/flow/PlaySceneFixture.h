@@ -55,7 +55,8 @@ class PlayScene : public ::testing::Test {
     Utilities::PlayerPrefs::Flush();
     Data::InitStatic();
     app_->world().LoadScene("GamePlay");
-    RecordPanels();
+    // Over the scene's own panels: these tests watch the controller's calls, not the panels.
+    if (recordPanels) RecordPanels();
     app_->Run(run);
   }
 
@@ -131,6 +132,8 @@ class PlayScene : public ::testing::Test {
   std::string dataPath;
   bool developerKeys = false;
   std::string PersistentPath() const { return persistent_.path(); }
+  // false: the scene's panels answer the calls themselves.
+  bool recordPanels = true;
 
  private:
   // A seam that a panel of the scene has filled is left to that panel.

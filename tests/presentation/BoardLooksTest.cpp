@@ -4,6 +4,7 @@
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
 #include "game/presentation/CaptionWords.h"
+#include "game/presentation/KeyframeAnimation.h"
 #include "game/presentation/MyResources.h"
 #include "platform/engine/World.h"
 #include "scenes/BoardTemplates.h"
@@ -54,7 +55,16 @@ TEST_F(BoardLooksTest, ACrackLiesJustInFrontOfItsCellInThePieceColour) {
   EXPECT_NEAR(at.y, cellAt.y, 1e-5);
   EXPECT_NEAR(at.z, cellAt.z - 0.2f, 1e-5);
   EXPECT_NEAR(crack->transform()->localScale().x, Data::scaleBlockTypeGame, 1e-6);
-  EXPECT_EQ(crack->GetComponent<engine::SpriteRenderer>()->sprite->name, "crack_4");
+  auto* look = crack->GetComponentInChildren<engine::SpriteRenderer>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->sprite->name, "crack_4");
+  auto* animation = crack->GetComponent<KeyframeAnimation>();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(animation->currentClip(), "purple");
+  // The glow keeps going round while the piece hovers.
+  for (int frame = 0; frame < 150; ++frame) engine::World::Current().Step(1 / 60.f);
+  EXPECT_TRUE(animation->isPlaying());
+  EXPECT_EQ(look->sprite->name, "crack_4");
 }
 
 TEST_F(BoardLooksTest, GameOverBlocksGoUnderTheirCellWithTheVariantFace) {

@@ -16,12 +16,13 @@ constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};  // #ffe066
 
 // Above the board, left of the settings button at (2.85, 5.55).
-constexpr engine::Vector3 kScorePosition{0, 5.47f, -1};
-constexpr float kScoreSize = 0.95f;
-constexpr engine::Vector3 kBestIconPosition{-2.95f, 5.55f, -1};
-constexpr engine::Vector2 kBestIconSize{0.6f, 0.48f};
-constexpr engine::Vector3 kBestPosition{-2.55f, 5.53f, -1};
-constexpr float kBestSize = 0.5f;
+// The score sits a little right of the middle so that six digits of both fit side by side.
+constexpr engine::Vector3 kScorePosition{0.3f, 5.48f, -1};
+constexpr float kScoreSize = 0.85f;
+constexpr engine::Vector3 kBestIconPosition{-3.08f, 5.56f, -1};
+constexpr engine::Vector2 kBestIconSize{0.56f, 0.45f};
+constexpr engine::Vector3 kBestPosition{-2.72f, 5.53f, -1};
+constexpr float kBestSize = 0.45f;
 
 // Praise for 2, 3, 4 and 5 lines; six (a 3 x 3 piece closing three rows and three columns)
 // shares the praise of five.

@@ -8,7 +8,11 @@
 namespace {
 
 void Show(engine::Transform* object, bool shown) {
-  if (!shown) object->set_localScale({0, 0, 0});
+  if (!shown) {
+    // A bounce a later pop-up started on the shared object must not grow it again.
+    tween::Kill(object->gameObject());
+    object->set_localScale({0, 0, 0});
+  }
   object->gameObject()->SetActive(shown);
 }
 

@@ -45,6 +45,8 @@ class PlayScene : public ::testing::Test {
     config.dataPath = dataPath;
     config.randomSeed = 1234;
     config.developerKeys = developerKeys;
+    config.screenWidth = screenWidth;
+    config.screenHeight = screenHeight;
     app_ = std::make_unique<headless::HeadlessApp>(config);
     Utilities::PlayerPrefs::Configure({});
     static const bool registered = (RegisterGamePlayScene(), true);
@@ -134,6 +136,7 @@ class PlayScene : public ::testing::Test {
   std::string PersistentPath() const { return persistent_.path(); }
   // false: the scene's panels answer the calls themselves.
   bool recordPanels = true;
+  int screenWidth = 720, screenHeight = 1280;
 
  private:
   // A seam that a panel of the scene has filled is left to that panel.

@@ -258,6 +258,25 @@ TEST_F(SimBinaryTest, TheFirstTimedGameListsItsTipUntilItsCloseButtonIsTapped) {
   EXPECT_EQ(states[1]["flags"]["idPopup"], 0);
 }
 
+TEST_F(SimBinaryTest, TheSettingsPanelIsReachedByNameAndReportedWhileShown) {
+  SimRun run = Run(kClassicGame, std::string(kUntilTrayRests) +
+                                     "tapui GamePlay/Setting\nwait 0.5\nstate\ntapui Setting/Sound\nprefs\n"
+                                     "tapui Setting/Resume\nwait 0.5\nstate\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<json> states = run.Lines();
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["panels"], json::array({"Setting"}));
+  EXPECT_EQ(states[0]["buttons"],
+            json::array({"Setting/Sound", "Setting/Music", "Setting/Resume", "Setting/Restart", "Setting/Home",
+                         "Setting/Rank", "Setting/Rate", "Setting/Policy", "Setting/Exit"}))
+      << "the panel covers the play screen's own button";
+  EXPECT_EQ(states[0]["ui"]["score"], "0");
+  EXPECT_EQ(states[0]["ui"]["gameOver"], nullptr);
+  EXPECT_EQ(states[1]["panels"], json::array());
+  EXPECT_EQ(states[1]["flags"]["isPauseGame"], false);
+  EXPECT_EQ(states[1]["sounds"].size(), 1u) << "sound switched off: the resume click is silent";
+}
+
 TEST_F(SimBinaryTest, ABadCommandLineIsRefusedWithOneLine) {
   for (const char* arguments : {"--variant 7", "--seed x", "--autoplay 0", "--bogus", "--data-dir", "a.txt b.txt",
                                 "--autoplay 2 script.txt"}) {

@@ -442,7 +442,10 @@ INSTANTIATE_TEST_SUITE_P(Panels, Home,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Panels, InTheTimedGameTheSettingsPanelHoldsTheCountdownWhileItIsOpen) {
-  Boot(9);
+  Boot(9, [] {
+    TutorialDone();
+    Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);  // the tip has been read before
+  });
   std::vector<bool> pauses;
   FlowSeams::Current().timeCount.PauseTime.Fill([&pauses](bool isPause) { pauses.push_back(isPause); });
   TapButton("GamePlay/Setting");

@@ -57,7 +57,6 @@ class PlayScene : public ::testing::Test {
     Utilities::PlayerPrefs::Flush();
     Data::InitStatic();
     app_->world().LoadScene("GamePlay");
-    // Over the scene's own panels: these tests watch the controller's calls, not the panels.
     if (recordPanels) RecordPanels();
     app_->Run(run);
   }
@@ -144,20 +143,26 @@ class PlayScene : public ::testing::Test {
   static void RecordIfAbsent(Slot& slot, Operation operation) {
     if (!slot.IsFilled()) slot.Fill(std::move(operation));
   }
+  // The counters, the end-of-game panels and the settings panel are recorded over, so that
+  // these tests see the controller's calls to them rather than what the panels then do.
+  template <class Slot, class Operation>
+  static void RecordOver(Slot& slot, Operation operation) {
+    slot.Fill(std::move(operation));
+  }
 
   void RecordPanels() {
     FlowSeams& seams = FlowSeams::Current();
     auto log = [this](std::string line) { panelCalls.push_back(std::move(line)); };
-    RecordIfAbsent(seams.gameOver.SetActive, [log](bool isActive, bool isHigh) {
+    RecordOver(seams.gameOver.SetActive, [log](bool isActive, bool isHigh) {
       log("gameOver.SetActive " + std::to_string(isActive) + " " + std::to_string(isHigh));
     });
-    RecordIfAbsent(seams.gameOver.SetScore, [log](int score) { log("gameOver.SetScore " + std::to_string(score)); });
-    RecordIfAbsent(seams.gameOver.SetBest, [log](int best) { log("gameOver.SetBest " + std::to_string(best)); });
-    RecordIfAbsent(seams.gameOver.ResetScore, [log] { log("gameOver.ResetScore"); });
-    RecordIfAbsent(seams.gameOver.ReSetButton, [log] { log("gameOver.ReSetButton"); });
-    RecordIfAbsent(seams.gamePlayUI.SettingClick, [log] { log("gamePlayUI.SettingClick"); });
-    RecordIfAbsent(seams.setting.ResumeButton, [log] { log("setting.ResumeButton"); });
-    RecordIfAbsent(seams.highScore.SetActive, [log](bool isActive, int score) {
+    RecordOver(seams.gameOver.SetScore, [log](int score) { log("gameOver.SetScore " + std::to_string(score)); });
+    RecordOver(seams.gameOver.SetBest, [log](int best) { log("gameOver.SetBest " + std::to_string(best)); });
+    RecordOver(seams.gameOver.ResetScore, [log] { log("gameOver.ResetScore"); });
+    RecordOver(seams.gameOver.ReSetButton, [log] { log("gameOver.ReSetButton"); });
+    RecordOver(seams.gamePlayUI.SettingClick, [log] { log("gamePlayUI.SettingClick"); });
+    RecordOver(seams.setting.ResumeButton, [log] { log("setting.ResumeButton"); });
+    RecordOver(seams.highScore.SetActive, [log](bool isActive, int score) {
       log("highScore.SetActive " + std::to_string(isActive) + " " + std::to_string(score));
     });
     RecordIfAbsent(seams.tipController.SetActive, [log](bool isActive) { log("tipController.SetActive " + std::to_string(isActive)); });

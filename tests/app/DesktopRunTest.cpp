@@ -233,6 +233,15 @@ TEST_F(DesktopWindow, APieceDraggedWithTheMouseIsPlacedAndSavedOnClose) {
   EXPECT_EQ(game["blocks"].size(), 2u) << "the dragged piece should have left the tray: " << saved;
 }
 
+TEST_F(DesktopWindow, TheSoundSwitchedOffWithTheMouseInTheSettingsIsStored) {
+  PrepareGame("");
+  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/settings-sound.sh") + " " +
+                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()));
+  ASSERT_EQ(run.status, 0) << run.log;
+  Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
+  EXPECT_EQ(Utilities::PlayerPrefs::GetInt("BlockVantorblock3d_key_sound", -1), 0) << run.log;
+}
+
 TEST_F(DesktopWindow, KeepsDrawingTheGameThroughAnyWindowSize) {
   PrepareGame("mid-game.json");
   const std::string shot = Output("resized.png");

@@ -9,18 +9,13 @@
 
 namespace {
 
-// After a single square goes on (0, 0) nothing fits: the holes left are (0, 1) and (1, 0), and
-// the other piece is the 3 x 3 square. No line completes.
-const std::vector<std::string> kAlmostFull = {"########", "########", "########", "########",
-                                              "########", "########", ".#######", "..######"};
-
 class GameEnd : public PlayScene {
  protected:
   void BootBeforeTheEnd(int variant = 8) {
     Boot(variant, [] {
       TutorialDone();
       Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 50);
-      GameData game = SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}});
+      GameData game = AlmostOverGame();
       game.countTimeLeft = 60;
       StoreGame(game);
     });

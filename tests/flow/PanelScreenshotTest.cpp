@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kAlmostFull = {"########", "########", "########", "########",
-                                              "########", "########", ".#######", "..######"};
 const std::vector<std::string> kMidGame = {"........", "........", "......#.", "#.....#.",
                                            "##...###", "##.#####", "###.####", "#######."};
 
@@ -72,18 +70,8 @@ class PanelScreenshot : public PlayScene, public ::testing::WithParamInterface<S
     Boot(8, [storedBest] {
       TutorialDone();
       Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, storedBest);
-      StoreGame(SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}}));
+      StoreGame(AlmostOverGame());
     });
-  }
-
-  void TapButton(const std::string& name) {
-    NamedButton* button = FindReachableButton(name);
-    ASSERT_NE(button, nullptr) << name;
-    const engine::Vector2 centre = *button->ScreenCentre();
-    app().SetTouch(centre, engine::TouchPhase::Began);
-    app().Step();
-    app().SetTouch(centre, engine::TouchPhase::Ended);
-    app().Step();
   }
 
   void Stage(const std::string& scene) {
@@ -101,9 +89,9 @@ class PanelScreenshot : public PlayScene, public ::testing::WithParamInterface<S
       return;
     }
     BootNearTheEnd(scene == "newbest" ? 50 : 500);
-    DropPiece(InSlot(0), 0, 0);
-    // The panel is up after 3 s, its count done 2 s later; the new best has grown by then too.
-    app().Run(scene == "newbest" ? 7.0f : 5.6f);
+    EndTheGameDecliningTheSecondChance();
+    // The count is done 2 s after the panel is up; the new best has grown by then too.
+    app().Run(scene == "newbest" ? 3.8f : 2.4f);
   }
 };
 

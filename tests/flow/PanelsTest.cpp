@@ -24,12 +24,6 @@
 
 namespace {
 
-// After a single square goes on (0, 0) nothing fits: the holes left are (0, 1) and (1, 0), and
-// the other piece is the 3 x 3 square. The saved game holds 100 points; the square makes 101.
-const std::vector<std::string> kAlmostFull = {"########", "########", "########", "########",
-                                              "########", "########", ".#######", "..######"};
-// From the drop until the game-over panel is up (2.5 s wait, 0.5 s slide) with some room.
-constexpr float kUntilGameOverPanel = 3.2f;
 
 class Panels : public PlayScene {
  protected:
@@ -39,19 +33,8 @@ class Panels : public PlayScene {
     Boot(variant, [storedBest] {
       TutorialDone();
       Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, storedBest);
-      StoreGame(SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}}));
+      StoreGame(AlmostOverGame());
     });
-  }
-
-  // A finger on the middle of the named button, lifted on the next frame.
-  void TapButton(const std::string& name) {
-    NamedButton* button = FindReachableButton(name);
-    ASSERT_NE(button, nullptr) << name << " is not reachable";
-    const engine::Vector2 centre = *button->ScreenCentre();
-    app().SetTouch(centre, engine::TouchPhase::Began);
-    app().Step();
-    app().SetTouch(centre, engine::TouchPhase::Ended);
-    app().Step();
   }
 
   int Count(const std::string& sound) const {
@@ -60,10 +43,6 @@ class Panels : public PlayScene {
   }
 
   static std::vector<std::string> Shown() { return ShownPanels(); }
-  static bool IsShown(const std::string& panel) {
-    const std::vector<std::string> shown = ShownPanels();
-    return std::find(shown.begin(), shown.end(), panel) != shown.end();
-  }
 
   static std::string CounterScore() { return GamePlayUI::instance->txtScore->text; }
   static std::string CounterBest() { return GamePlayUI::instance->txtBest->text; }
@@ -103,12 +82,12 @@ TEST_F(Panels, SettingClickDoesNothingWhilePausedOrWhileAPanelIsMoving) {
     Data::isPlayEffect = !paused;
     GamePlayUI::instance->SettingClick();
     app().Run(0.5f);
-    EXPECT_FALSE(IsShown("Setting")) << paused;
+    EXPECT_FALSE(PanelShown("Setting")) << paused;
     EXPECT_EQ(Data::idPopup, 0) << paused;
   }
   Data::isPauseGame = Data::isPlayEffect = false;
   TapButton("GamePlay/Setting");
-  EXPECT_TRUE(IsShown("Setting"));
+  EXPECT_TRUE(PanelShown("Setting"));
   EXPECT_EQ(Data::idPopup, 1);
   EXPECT_TRUE(Data::isPauseGame);
   EXPECT_TRUE(Data::isPlayEffect);
@@ -286,16 +265,15 @@ TEST_P(GameEndPanels, TheNewBestPanelOpensOnlyForANewBestAndShowsWhatTheGameOver
   const EndCase& c = GetParam();
   BootNearTheEnd(c.storedBest);
   engine::PlayerPrefs::DeleteKey("bestScore");
-  DropPiece(InSlot(0), 0, 0);
-  app().Run(kUntilGameOverPanel);
-  ASSERT_TRUE(IsShown("GameOver"));
+  EndTheGameDecliningTheSecondChance();
+  ASSERT_TRUE(PanelShown("GameOver"));
   EXPECT_EQ(Data::idPopup, 2);
   app().Run(3.0f);
   EXPECT_EQ(Data::idPopup, c.newBest ? 10 : 2);
   const std::string best = c.newBest ? "101" : std::to_string(c.storedBest);
   EXPECT_EQ(GameOver::instance->txtScore->text, "101");
   EXPECT_EQ(GameOver::instance->txtHighScore->text, best);
-  EXPECT_EQ(IsShown("HighScore"), c.newBest);
+  EXPECT_EQ(PanelShown("HighScore"), c.newBest);
   EXPECT_EQ(Count("newbest"), c.newBest ? 1 : 0);
   if (c.newBest) {
     EXPECT_EQ(HighScore::instance->txtScore->text, "101");
@@ -311,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, GameEndPanels,
 
 TEST_F(Panels, TheBackKeyClosesTheNewBestPanelOnlyThenReplaysFromTheGameOverPanel) {
   BootNearTheEnd(50);
-  DropPiece(InSlot(0), 0, 0);
-  app().Run(kUntilGameOverPanel + 3.0f);
+  EndTheGameDecliningTheSecondChance();
+  app().Run(3.0f);
   ASSERT_EQ(Shown(), (std::vector<std::string>{"GameOver", "HighScore"}));
   PressKey(engine::KeyCode::Escape);
   app().Run(0.5f);
@@ -321,7 +299,7 @@ TEST_F(Panels, TheBackKeyClosesTheNewBestPanelOnlyThenReplaysFromTheGameOverPane
 
   PressKey(engine::KeyCode::Escape);
   app().Run(0.5f);
-  EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Advert"}) << "only the interstitial that Replay asks for";
   EXPECT_EQ(Data::idPopup, 0);
   EXPECT_FALSE(Data::isPauseGame);
   app().Run(2.0f);
@@ -332,8 +310,8 @@ TEST_F(Panels, TheBackKeyClosesTheNewBestPanelOnlyThenReplaysFromTheGameOverPane
 
 TEST_F(Panels, RateAndRankOnTheGameOverPanelOnlyClick) {
   BootNearTheEnd(500);
-  DropPiece(InSlot(0), 0, 0);
-  app().Run(kUntilGameOverPanel + 2.5f);
+  EndTheGameDecliningTheSecondChance();
+  app().Run(2.5f);
   for (const char* button : {"GameOver/Rate", "GameOver/Rank"}) {
     const int clicks = Count("btn");
     TapButton(button);
@@ -422,8 +400,7 @@ TEST_P(Home, HomeSavesARunningGameButNotAFinishedOneAndOpensTheMenu) {
   (void)menuRegistered;
   BootNearTheEnd(500);
   if (GetParam().afterGameOver) {
-    DropPiece(InSlot(0), 0, 0);
-    app().Run(kUntilGameOverPanel);
+    EndTheGameDecliningTheSecondChance();
     TapButton("GameOver/Home");
   } else {
     TapButton("GamePlay/Setting");

@@ -18,6 +18,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/GameData.h"
 #include "game/flow/Manager.h"
+#include "game/presentation/NamedButton.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/backend/headless/HeadlessApp.h"
 #include "platform/backend/common/TemporaryFolder.h"
@@ -109,6 +110,32 @@ class PlayScene : public ::testing::Test {
     Touch(world, engine::TouchPhase::Ended);
   }
 
+  // A finger on the middle of a named button ("PANEL/BUTTON"), lifted on the next frame.
+  void TapButton(const std::string& name) {
+    NamedButton* button = FindReachableButton(name);
+    ASSERT_NE(button, nullptr) << name << " is not reachable";
+    const engine::Vector2 centre = *button->ScreenCentre();
+    app_->SetTouch(centre, engine::TouchPhase::Began);
+    app_->Step();
+    app_->SetTouch(centre, engine::TouchPhase::Ended);
+    app_->Step();
+  }
+
+  // On the board of AlmostOverGame: the square goes on (0, 0), the second chance it offers is
+  // declined, and the game-over panel slides up (a 2.5 s wait, a 0.5 s slide).
+  void EndTheGameDecliningTheSecondChance() {
+    DropPiece(InSlot(0), 0, 0);
+    app_->Run(0.5f);
+    TapButton("SaveMe/NoThank");
+    app_->Run(3.2f);
+  }
+
+  static bool PanelShown(const std::string& panel) {
+    for (const std::string& shown : ShownPanels())
+      if (shown == panel) return true;
+    return false;
+  }
+
   void PressKey(engine::KeyCode key) {
     app_->PressKey(key);
     app_->Step();
@@ -194,3 +221,12 @@ inline GameData SavedGame(int score, std::vector<GameData::CellData> cells, std:
   game.blocks = std::move(blocks);
   return game;
 }
+
+// After a single square goes on (0, 0) nothing fits: the holes left are (0, 1) and (1, 0), and
+// the other piece is the 3 x 3 square. No line completes.
+inline const std::vector<std::string> kAlmostFull = {"########", "########", "########", "########",
+                                                     "########", "########", ".#######", "..######"};
+
+// 100 points on the almost full board, the single square in slot 0 and the 3 x 3 square in
+// slot 2: the square on (0, 0) makes 101 and the dead end.
+inline GameData AlmostOverGame() { return SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}}); }

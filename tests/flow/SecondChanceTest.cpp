@@ -17,21 +17,18 @@
 
 namespace {
 
-// After a single square goes on (0, 0) nothing fits: the holes left are (0, 1) and (1, 0); the
-// other piece, the 3 x 3 square, fits again once any 5 x 5 square of the lower left is cleared.
-const std::vector<std::string> kAlmostFull = {"########", "########", "########", "########",
-                                              "########", "########", ".#######", "..######"};
-
 using Cell = std::pair<int, int>;
 
 class SecondChance : public PlayScene {
  protected:
+  // The 3 x 3 square of AlmostOverGame fits again once any 5 x 5 square of the lower left is
+  // cleared.
   void BootBeforeTheEnd(int variant = 8, bool advertising = true) {
     Boot(variant, [advertising] {
       TutorialDone();
       Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
       Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, 50);
-      GameData game = SavedGame(100, BoardFromRows(kAlmostFull), {{0, 0, 1}, {13, 2, 3}});
+      GameData game = AlmostOverGame();
       game.countTimeLeft = 60;
       StoreGame(game);
       services::BuildSettings::Current().advertising = advertising;
@@ -46,23 +43,6 @@ class SecondChance : public PlayScene {
   void ReachTheOffer() {
     DropPiece(InSlot(0), 0, 0);
     app().Run(0.5f);
-  }
-
-  // A finger on a named button: pressed and lifted on its centre, as a player taps it.
-  void TapButton(const std::string& name) {
-    NamedButton* button = FindReachableButton(name);
-    ASSERT_NE(button, nullptr) << name << " is not reachable";
-    const engine::Vector2 at = *button->ScreenCentre();
-    app().SetTouch(at, engine::TouchPhase::Began);
-    app().Step();
-    app().SetTouch(at, engine::TouchPhase::Ended);
-    app().Step();
-  }
-
-  bool PanelShown(const std::string& name) {
-    for (const std::string& panel : ShownPanels())
-      if (panel == name) return true;
-    return false;
   }
 
   services::HouseAds& ads() { return *services::Services::Current().houseAds(); }

@@ -41,16 +41,6 @@ class Tip : public PlayScene, public ::testing::WithParamInterface<TipCase> {
     return false;
   }
 
-  void TapButton(const std::string& name) {
-    NamedButton* button = FindReachableButton(name);
-    ASSERT_NE(button, nullptr) << name << " cannot be tapped";
-    const engine::Vector2 at = *button->ScreenCentre();
-    app().SetTouch(at, engine::TouchPhase::Began);
-    app().Step();
-    app().SetTouch(at, engine::TouchPhase::Ended);
-    app().Step();
-  }
-
   std::vector<bool> pauses;
 };
 

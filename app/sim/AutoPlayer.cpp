@@ -14,6 +14,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MyResources.h"
+#include "game/presentation/NamedButton.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/Services.h"
 
@@ -124,7 +125,9 @@ AutoPlayer::Turn AutoPlayer::WaitForTurn() {
   double gameOverSince = -1;
   for (;;) {
     const double now = Now(session_);
-    if (Data::idPopup == 2) {
+    if (CloseServiceDialog()) {
+      // The game under it gets no touches until it is gone.
+    } else if (Data::idPopup == 2) {
       // A player who set a new best sees its panel first and closes it before replaying.
       const bool newBestComing = Manager::instance != nullptr && Manager::instance->isHighScore &&
                                  FlowSeams::Current().highScore.SetActive.IsFilled();
@@ -153,6 +156,17 @@ bool AutoPlayer::AcceptSecondChance() {
   services::HouseAds* ads = services::Services::Current().houseAds();
   if (ads != nullptr && !ads->IsRewardedVideoAvailable()) return false;
   return session_.TapButton("SaveMe/OK") && Data::isViewVideo;
+}
+
+bool AutoPlayer::CloseServiceDialog() {
+  for (const std::string& panel : ShownPanels()) {
+    // The rewarded card is watched to its end; only an interstitial is closed.
+    services::HouseAds* ads = services::Services::Current().houseAds();
+    if (panel == "Advert" && ads != nullptr && ads->showing() == services::HouseAds::Card::Interstitial)
+      return session_.TapButton("Advert/Close");
+    if (panel == "Rating") return session_.TapButton("Rating/Later");
+  }
+  return false;
 }
 
 bool AutoPlayer::MakeMove(GameReport& report) {

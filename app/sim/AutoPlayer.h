@@ -4,8 +4,8 @@
 // slots and no panel, rocket or game-over sequence holds the board; it then drags the piece
 // the planner chose. It declines the second-chance offer (or, told to, accepts it and watches
 // the advertisement to its end, declining when none is ready), closes tip and new-best panels with
-// the back key, and replays from the game-over panel. Each game is reported as one JSON line,
-// the run as a last summary line.
+// the back key, closes interstitials and the rating prompt with their buttons, and replays from
+// the game-over panel. Each game is reported as one JSON line, the run as a last summary line.
 
 #include <ostream>
 #include <string>
@@ -45,6 +45,9 @@ class AutoPlayer {
   bool MakeMove(GameReport& report);
   std::string EndReason() const;
 
+  // Closes an interstitial or the rating prompt over the game, as a player who wants to play
+  // on would; false when none is open.
+  bool CloseServiceDialog();
   // Accepts the offer on screen; false when that is not possible now.
   bool AcceptSecondChance();
 

@@ -7,7 +7,7 @@ set -euo pipefail
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 vantor="$1"
 data="$2"
-"$vantor" --data-dir "$data" --window 450x800 --seed 7 &
+"$vantor" --variant 8 --data-dir "$data" --window 450x800 --seed 7 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --name '^Block Vantor$' | head -1)

@@ -43,6 +43,9 @@ class EnginePrefsStore {
       out.flush();
       if (!out) return Failed();
     }
+    // The store holds the leaderboard login: only the user may read it.
+    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, error);
     std::filesystem::rename(temporary, path_, error);
     if (error) {
       std::filesystem::remove(temporary, error);

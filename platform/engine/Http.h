@@ -1,11 +1,13 @@
 #pragma once
-// HTTP GET as a background task of the main loop: the backend fetches on its own thread (or
-// the browser's fetch) and the world hands the response to the callback on the main thread.
+// HTTP requests as background tasks of the main loop: the backend fetches on its own thread
+// (or the browser's fetch) and the world hands the response to the callback on the main thread.
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Object.h"
 
@@ -14,6 +16,9 @@ namespace engine {
 struct HttpRequest {
   std::string url;
   float timeoutSeconds = 10;
+  std::string method = "GET";  // "GET" or "POST"
+  std::string body{};          // sent with a POST
+  std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 struct HttpResponse {
@@ -30,7 +35,10 @@ struct HttpJob {
 };
 
 namespace Http {
-// Starts a GET; `onDone` runs on the main thread in a later frame, unless `owner` is gone.
+// Starts the request (its method, headers and body); `onDone` runs on the main thread in a
+// later frame, unless `owner` is gone.
+void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone, Ref<Object> owner = nullptr);
+// Send of a request whose method is left at GET.
 void Get(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone, Ref<Object> owner = nullptr);
 }  // namespace Http
 

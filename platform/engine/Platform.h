@@ -26,6 +26,7 @@ class Platform {
   virtual void Quit() = 0;
   // Writes the next drawn frame as a PNG file at path.
   virtual void RequestScreenshot(const std::string& path) = 0;
+  // Performs the request with its method, headers and body (the name predates POST).
   virtual std::shared_ptr<HttpJob> HttpGet(const HttpRequest& request) = 0;
   virtual void Log(LogLevel level, const std::string& message) = 0;
   // Files in the persistent-data folder changed. A platform that keeps that folder somewhere

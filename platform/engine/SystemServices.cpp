@@ -45,6 +45,10 @@ void NullPlatform::Log(LogLevel level, const std::string& message) {
 
 namespace Http {
 void Get(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone, Ref<Object> owner) {
+  Send(request, std::move(onDone), owner);
+}
+
+void Send(const HttpRequest& request, std::function<void(const HttpResponse&)> onDone, Ref<Object> owner) {
   World& world = World::Current();
   std::shared_ptr<HttpJob> job = world.platform().HttpGet(request);
   world.StartTask(

@@ -55,6 +55,18 @@ TEST_F(HttpTest, OkAnswerCarriesStatusAndBody) {
   EXPECT_EQ(response.error, "");
 }
 
+TEST_F(HttpTest, PostSendsItsHeadersAndBody) {
+  engine::HttpRequest request{server_.Url("/echo"), 5};
+  request.method = "POST";
+  request.body = R"({"score":1480})";
+  request.headers = {{"X-Test", "bearer-ish"}, {"Content-Type", "application/json"}};
+  auto slot = std::make_shared<std::optional<engine::HttpResponse>>();
+  engine::Http::Send(request, [slot](const engine::HttpResponse& response) { *slot = response; });
+  ASSERT_TRUE(StepUntil([&] { return slot->has_value(); }));
+  EXPECT_EQ((*slot)->status, 200);
+  EXPECT_EQ((*slot)->body, R"(bearer-ish|{"score":1480})");
+}
+
 TEST_F(HttpTest, NotFoundIsAnAnswerNotATransferError) {
   engine::HttpResponse response = Fetch(server_.Url("/missing"));
   EXPECT_FALSE(response.ok());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -79,10 +80,35 @@ void LoopbackServer::Answer(int connection) {
     heldOpen_.push_back(connection);
     return;
   }
+  if (request.rfind("POST /echo ", 0) == 0) {
+    EchoPost(connection, request);
+    return;
+  }
   bool hello = request.rfind("GET /hello ", 0) == 0;
   std::string body = hello ? "hello" : "not here";
   SendAll(connection, std::string(hello ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
                           "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n" + body);
+  close(connection);
+}
+
+void LoopbackServer::EchoPost(int connection, std::string request) {
+  auto header = [&request](const std::string& name) {
+    size_t at = request.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return std::string();
+    size_t begin = at + name.size() + 4;
+    return request.substr(begin, request.find("\r\n", begin) - begin);
+  };
+  size_t length = std::stoul(header("Content-Length").empty() ? "0" : header("Content-Length"));
+  size_t bodyStart = request.find("\r\n\r\n") + 4;
+  char buffer[1024];
+  while (request.size() < bodyStart + length) {
+    ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+  std::string body = header("X-Test") + "|" + request.substr(bodyStart, length);
+  SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
                           std::to_string(body.size()) + "\r\n\r\n" + body);
   close(connection);
 }

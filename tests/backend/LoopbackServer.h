@@ -1,6 +1,7 @@
 #pragma once
 // A tiny HTTP server on a free loopback port, run on its own thread for the HTTP tests.
-// GET /hello answers 200 "hello", GET /slow never answers (the connection stays open until the
+// GET /hello answers 200 "hello", POST /echo answers its X-Test header and body as
+// "HEADER|BODY", GET /slow never answers (the connection stays open until the
 // server stops), anything else 404. Also finds a loopback port with no listener on it.
 
 #include <atomic>
@@ -21,6 +22,7 @@ class LoopbackServer {
  private:
   void Serve();
   void Answer(int connection);
+  void EchoPost(int connection, std::string request);
 
   int listener_ = -1;
   int port_ = 0;

@@ -11,8 +11,11 @@ namespace {
 
 struct Transfer {
   std::shared_ptr<engine::HttpJob> job;
+  std::string requestBody;  // curl reads it while the transfer runs
+  curl_slist* headers = nullptr;
   std::string body;
   char error[CURL_ERROR_SIZE] = {};
+  ~Transfer() { curl_slist_free_all(headers); }
 };
 
 size_t AppendBody(char* data, size_t size, size_t count, void* userData) {
@@ -38,6 +41,16 @@ CURL* MakeEasy(const engine::HttpRequest& request, Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  for (const auto& [name, value] : request.headers)
+    transfer.headers = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
+  if (request.method == "POST") {
+    transfer.requestBody = request.body;
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.requestBody.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer.requestBody.size()));
+    // Small bodies go at once instead of after a 100-continue round trip.
+    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+  }
+  if (transfer.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
   return easy;
 }
 

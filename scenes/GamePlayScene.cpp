@@ -18,6 +18,7 @@
 #include "scenes/BoardTemplates.h"
 #include "scenes/PanelTemplates.h"
 #include "scenes/PlayScreenDisplay.h"
+#include "scenes/LeaderBoardPanel.h"
 #include "scenes/PieceTemplates.h"
 #include "scenes/SaveMePanel.h"
 #include "scenes/ServiceObjects.h"
@@ -186,6 +187,7 @@ void BuildGamePlayScene() {
   manager->bot = bot->transform();
   manager->guid_hand = CreateGuideHand();
   CreateTipPanel();
+  CreateLeaderBoardPanel();
 }
 
 }  // namespace

@@ -127,6 +127,10 @@ ParsedCommand ParseScriptLine(const std::string& line) {
       return fail("the button is named PANEL/BUTTON");
     command.kind = CommandKind::TapUi;
     command.button = words[1];
+  } else if (name == "type") {
+    // The text is the rest of the line, its words joined by single spaces; none clears the input.
+    command.kind = CommandKind::Type;
+    for (std::size_t i = 1; i < words.size(); ++i) command.text += (i > 1 ? " " : "") + words[i];
   } else if (name == "key") {
     if (!expectArguments(1, "key back|T|X|P")) return result;
     auto key = ParseKey(words[1]);

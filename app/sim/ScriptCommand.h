@@ -20,6 +20,7 @@ enum class CommandKind {
   NoTouch,
   Tap,
   TapUi,
+  Type,
   Key,
   Pause,
   Resume,
@@ -39,6 +40,7 @@ struct ScriptCommand {
   engine::KeyCode key = engine::KeyCode::Escape;       // key
   std::string path;                                    // screenshot
   std::string button;                                  // tapui: PANEL/BUTTON
+  std::string text;                                    // type
 };
 
 struct ParsedCommand {

@@ -34,6 +34,12 @@ int RunScript(SimSession& session, std::istream& script, std::ostream& out, std:
           return 2;
         }
         break;
+      case CommandKind::Type:
+        if (!session.Type(command.text)) {
+          errors << "vantor-sim: line " << number << ": no text input has the focus\n";
+          return 2;
+        }
+        break;
       case CommandKind::Key: session.Key(command.key); break;
       case CommandKind::Pause: session.SetPaused(true); break;
       case CommandKind::Resume: session.SetPaused(false); break;

@@ -6,7 +6,7 @@ namespace sim {
 
 const char* const SIM_USAGE =
     "usage: vantor-sim [--data-dir DIR] [--seed N] [--device-id ID] [--variant 8|9|10|11 | --from-menu] [--skip-tutorial] "
-    "[--ads ready|none] [--bot-accepts] [--developer-keys] [SCRIPT | --autoplay N]";
+    "[--ads ready|none] [--bot-accepts] [--developer-keys] [--server URL] [--server-timeout SECONDS] [SCRIPT | --autoplay N]";
 
 ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   SimOptions options;
@@ -23,7 +23,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       return arguments[++i];
     };
     if (argument == "--data-dir" || argument == "--seed" || argument == "--device-id" || argument == "--variant" ||
-        argument == "--autoplay" || argument == "--ads") {
+        argument == "--autoplay" || argument == "--ads" || argument == "--server" ||
+        argument == "--server-timeout") {
       auto text = value();
       if (!text) return fail(argument + " needs a value");
       if (argument == "--data-dir") {
@@ -33,6 +34,15 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
         options.adsReady = *text == "ready";
       } else if (argument == "--device-id") {
         options.deviceId = *text;
+      } else if (argument == "--server") {
+        if (text->rfind("http://", 0) != 0 && text->rfind("https://", 0) != 0)
+          return fail("--server needs an http:// or https:// address");
+        options.server = *text;
+        while (!options.server.empty() && options.server.back() == '/') options.server.pop_back();
+      } else if (argument == "--server-timeout") {
+        auto seconds = ParseNumber(*text);
+        if (!seconds || *seconds <= 0 || *seconds > 120) return fail("--server-timeout needs seconds from 0 to 120");
+        options.serverTimeoutSeconds = *seconds;
       } else if (argument == "--seed") {
         auto seed = ParseInteger(*text);
         if (!seed || *seed < 0 || *seed > 0xFFFFFFFFll) return fail("--seed needs an integer from 0 to 4294967295");

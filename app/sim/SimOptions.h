@@ -22,6 +22,8 @@ struct SimOptions {
   std::optional<int> autoplayGames;
   bool adsReady = true;    // the advertisement toolkit has advertisements to show
   bool botAccepts = false;  // the bot takes the second chance instead of declining it
+  std::string server;                   // the leaderboard server's address; empty: none
+  float serverTimeoutSeconds = 10;
 };
 
 struct ParsedOptions {

@@ -11,6 +11,7 @@
 #include "game/presentation/MusicManager.h"
 #include "game/presentation/NamedButton.h"
 #include "game/presentation/PoolsSound.h"
+#include "game/services/DataServer.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/backend/raster/DrawListRasterizer.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/FrameStep.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
 #include "scenes/FirstScene.h"
 
 namespace sim {
@@ -76,6 +78,11 @@ SimSession::SimSession(const SimOptions& options) {
   }
   variant_ = options.variant;
   if (!options.adsReady) services::BuildSettings::Current().advertising = false;
+  DataServer::serverAddress = options.server;
+  DataServer::timeoutSeconds = options.serverTimeoutSeconds;
+  // A request's answer arrives in the frame after it was sent, however long the server takes,
+  // so that a script prints the same bytes on every run.
+  platform().set_waitForHttp(true);
   OpenFirstScene(options.fromMenu ? std::nullopt : std::optional<int>(variant_));
 }
 
@@ -142,6 +149,14 @@ bool SimSession::TapButton(const std::string& name) {
   for (int i = 0; i < kMaxAnswerFrames && button && button->handledCount() == handledBefore; ++i) StepFrame();
   if (button && button->handledCount() == handledBefore)
     std::cerr << "vantor-sim: " << name << " did not answer the tap\n";
+  return true;
+}
+
+bool SimSession::Type(const std::string& text) {
+  engine::InputField* field = engine::FocusedInputField();
+  if (field == nullptr) return false;
+  field->SetText(text);
+  StepFrame();
   return true;
 }
 

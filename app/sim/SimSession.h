@@ -59,6 +59,8 @@ class SimSession {
   // that name is shown and interactable now.
   bool TapButton(const std::string& name);
   void Key(engine::KeyCode key);
+  // Replaces the text of the focused text input, then runs one frame. False when none has the focus.
+  bool Type(const std::string& text);
   // Waits for the piece in the slot to come to rest, presses it, moves until its anchor is
   // over (row, column), releases.
   DragOutcome Drag(int slot, int row, int column);

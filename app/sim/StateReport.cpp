@@ -20,6 +20,7 @@
 #include "platform/services/CallLog.h"
 #include "game/presentation/ScoreAndEffect.h"
 #include "game/presentation/NamedButton.h"
+#include "game/services/LeaderBoard.h"
 
 namespace sim {
 
@@ -186,6 +187,42 @@ Json Hand() {
               {"fingertip", Json::array({Rounded(tipAt.x), Rounded(tipAt.y)})}};
 }
 
+// A number the panel shows as text ("#4", "1480"); 0 when it shows none.
+long long ShownNumber(const engine::Text* text) {
+  if (text == nullptr) return 0;
+  std::string digits;
+  for (char c : text->text)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits.empty() || digits.size() > 18 ? 0 : std::stoll(digits);
+}
+
+bool Shown(const engine::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+
+// The online leaderboard as the player sees it; null while nothing of it is on screen.
+Json LeaderBoardState() {
+  const LeaderBoard* board = LeaderBoard::instance;
+  if (board == nullptr) return nullptr;
+  const bool dimmed = board->imageShadow != nullptr && board->imageShadow->enabled();
+  if (!dimmed && !Shown(board->Frame) && !Shown(board->noti) && !Shown(board->loadingObject)) return nullptr;
+  Json rows = Json::array();
+  Json player = nullptr;
+  for (size_t i = 0; i < board->hiScores.size(); ++i) {
+    const HiScore* row = board->hiScores[i];
+    if (!Shown(row->gameObject())) continue;
+    const std::string name = row->txtName != nullptr ? row->txtName->text : "";
+    if (i + 1 == board->hiScores.size()) {
+      player = Json{{"rank", ShownNumber(row->txtStt)}, {"name", name}, {"score", ShownNumber(row->txtScore)}};
+    } else {
+      rows.push_back(Json{{"name", name}, {"score", ShownNumber(row->txtScore)}});
+    }
+  }
+  return Json{{"loading", Shown(board->loadingObject)},
+              {"notice", Shown(board->noti)},
+              {"rename", board->inputField != nullptr && Shown(board->inputField->gameObject())},
+              {"rows", rows},
+              {"player", player}};
+}
+
 }  // namespace
 
 engine::Json StateReporter::Report(engine::World& world, const std::vector<engine::PlayedSound>& played) {
@@ -229,6 +266,7 @@ engine::Json StateReporter::Report(engine::World& world, const std::vector<engin
       {"hand", Hand()},
       {"services", Json(services::CallLog::Current().TakeNew())},
       {"ui", Display()},
+      {"leaderboard", LeaderBoardState()},
   };
 }
 

@@ -89,10 +89,7 @@ class UiInput {
     if (touch.phase == TouchPhase::Began) {
       GameObject* hit = RaycastUI(touch.position);
       pressed_ = hit ? FindUp<Button>(hit) : nullptr;
-      InputField* field = hit ? FindUp<InputField>(hit) : nullptr;
-      if (focused_ && focused_.get() != field) focused_->isFocused = false;
-      focused_ = field;
-      if (field) field->isFocused = true;
+      Focus(hit ? FindUp<InputField>(hit) : nullptr);
     } else if (touch.phase == TouchPhase::Ended) {
       GameObject* hit = RaycastUI(touch.position);
       Button* released = hit ? FindUp<Button>(hit) : nullptr;
@@ -102,6 +99,13 @@ class UiInput {
       pressed_ = nullptr;
     }
   }
+
+  void Focus(InputField* field) {
+    if (focused_ && focused_.get() != field) focused_->isFocused = false;
+    focused_ = field;
+    if (field) field->isFocused = true;
+  }
+  InputField* focused() const { return focused_ && focused_->isFocused ? focused_.get() : nullptr; }
 
  private:
   template <class T>
@@ -191,8 +195,28 @@ int CharacterCount(const std::string& text) {
 }
 }  // namespace
 
+InputField* FocusedInputField() { return World::Current().Extension<UiInput>().focused(); }
+
+void InputField::ActivateInputField() { World::Current().Extension<UiInput>().Focus(this); }
+
+void InputField::SetText(const std::string& replacement) {
+  text.clear();
+  int characters = 0;
+  for (size_t i = 0; i < replacement.size();) {
+    size_t next = i + 1;
+    while (next < replacement.size() && IsContinuationByte(replacement[next])) ++next;
+    if (characterLimit > 0 && characters >= characterLimit) break;
+    text.append(replacement, i, next - i);
+    ++characters;
+    i = next;
+  }
+  if (textComponent) textComponent->text = text;
+  if (onValueChanged) onValueChanged(text);
+}
+
 void InputField::Update() {
   if (!isFocused) return;
+  const std::string before = text;
   const std::string& typed = Input::inputString();
   int characters = CharacterCount(text);
   for (size_t i = 0; i < typed.size();) {
@@ -208,6 +232,7 @@ void InputField::Update() {
     if (!text.empty()) text.pop_back();
   }
   if (textComponent) textComponent->text = text;
+  if (text != before && onValueChanged) onValueChanged(text);
   if (Input::GetKeyDown(KeyCode::Return)) {
     isFocused = false;
     if (onEndEdit) onEndEdit(text);

@@ -92,7 +92,15 @@ class InputField : public Component {
   int characterLimit = 0;  // 0: no limit
   bool isFocused = false;
   std::function<void(const std::string&)> onEndEdit;
+  std::function<void(const std::string&)> onValueChanged;  // after every change of text
   void Update() override;
+  // Replaces the text (cut to characterLimit) and reports the change.
+  void SetText(const std::string& replacement);
+  // Gives it the focus, as a tap on it would.
+  void ActivateInputField();
 };
+
+// The text input that has the focus now, or nullptr.
+InputField* FocusedInputField();
 
 }  // namespace engine

@@ -27,17 +27,24 @@ trap cleanup EXIT
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 wait_port() { for _ in $(seq 1 300); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.1; done; return 1; }
 
-# Starts N servers on one port; prints the port.
+# Starts N servers on one port, which it leaves in $port; their ids go to $servers.
+servers=()
 start_servers() {
-  local store="$1" count="$2" port
+  local store="$1" count="$2"
   port="$(free_port)"
+  servers=()
   for _ in $(seq 1 "$count"); do
     "$server" --port "$port" --store "$store" --threads 320 --reuse-port \
       --rate-address 0 --rate-token 0 --rate-register 0 >/dev/null &
+    servers+=($!)
     pids+=($!)
   done
   wait_port "$port"
-  echo "$port"
+}
+stop_servers() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  servers=()
 }
 
 # Runs the mixed load; prints "requests/s p50 p99" (latencies in ms).
@@ -68,24 +75,28 @@ redis="redis://127.0.0.1:$redis_port"
 echo "seeding $players players on each of the boards 8 to 11 (Redis and SQLite)..."
 "$seed" "$redis" "$players" "$work/redis-tokens.txt" > "$work/seed-redis.txt"
 "$seed" "sqlite:$work/boards.db" "$players" "$work/sqlite-tokens.txt" > /dev/null
-# Seeding needs no sync on every write; the load does.
-redis-cli -p "$redis_port" CONFIG SET appendfsync always >/dev/null
 read -r _ sample_id sample_hash < <(grep '^sample-player' "$work/seed-redis.txt")
 read -r _ script < <(grep '^standing-script' "$work/seed-redis.txt")
 
 echo
-echo "== Redis store (appendfsync always), 1 server, wrk -c256, 90% reads / 10% submissions =="
-port="$(start_servers "$redis" 1)"
-read -r ours p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/redis-tokens.txt")
-echo "requests/s: $ours   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr"
+for policy in always everysec; do
+  redis-cli -p "$redis_port" CONFIG SET appendfsync "$policy" >/dev/null
+  echo "== Redis store (appendfsync $policy), 1 server, wrk -c256, 90% reads / 10% submissions =="
+  start_servers "$redis" 1
+  read -r ours p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/redis-tokens.txt")
+  echo "requests/s: $ours   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr"
+  stop_servers
+  echo
+done
+# The comparison and the scaling run on the last policy: fsync on every write is measured above.
 
-echo
-echo "== raw Redis, the same commands (redis-benchmark -c256) =="
-bench() { redis-benchmark -p "$redis_port" -c 256 -n 200000 -q "$@" | grep -o '[0-9.]* requests per second' | cut -d' ' -f1; }
+echo "== raw Redis, the same commands (redis-benchmark -c256, appendfsync $policy) =="
+bench() { redis-benchmark -p "$redis_port" -c 256 -n 200000 -r 100000 -q "$@" | grep -o '[0-9.]* requests per second' | cut -d' ' -f1; }
 keys=(4 "{lb:8}:z" "{lb:8}:m" "{lb:8}:n" "{lb:8}:seq")
 auth="$(bench HMGET "tok:$sample_hash" id name)"
 read_script="$(bench EVALSHA "$script" "${keys[@]}" "$sample_id" Sample '' 10 2)"
-write_script="$(bench EVALSHA "$script" "${keys[@]}" "$sample_id" Sample 1 10 2)"
+# Random players with random scores, so that every call really writes.
+write_script="$(bench EVALSHA "$script" "${keys[@]}" "p__rand_int__" Sample __rand_int__ 10 2)"
 python3 - "$auth" "$read_script" "$write_script" "$ours" <<'PY'
 import sys
 auth, read, write, ours = map(float, sys.argv[1:])
@@ -97,19 +108,15 @@ print(f"raw Redis for the same mix: {raw:.0f} requests/s   ours / raw: {ours / r
 PY
 
 echo
-echo "== server processes sharing one Redis (--reuse-port) =="
-echo "processes 1: $ours requests/s"
-for count in 2 4; do
-  kill "${pids[-1]}"; unset 'pids[-1]'; sleep 0.5
-  port="$(start_servers "$redis" "$count")"
+echo "== server processes sharing one Redis (--reuse-port, appendfsync $policy) =="
+for count in 1 2 4; do
+  start_servers "$redis" "$count"
   read -r rps p50 p99 non2xx _ < <(mixed_load "$port" "$work/redis-tokens.txt")
   echo "processes $count: $rps requests/s   p99: ${p99} ms   non-2xx: $non2xx"
-  for _ in $(seq 1 "$count"); do kill "${pids[-1]}"; unset 'pids[-1]'; done
-  sleep 0.5
+  stop_servers
 done
-
 echo
 echo "== SQLite store (WAL, synchronous=FULL), 1 server, same load =="
-port="$(start_servers "sqlite:$work/boards.db" 1)"
+start_servers "sqlite:$work/boards.db" 1
 read -r rps p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/sqlite-tokens.txt")
 echo "requests/s: $rps   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr"

@@ -31,15 +31,18 @@ if ARGV[3] ~= '' then
     redis.call('ZADD', z, score, member)
     redis.call('HSET', m, player, member)
   end
-  redis.call('HSET', n, player, ARGV[2])
+  -- Only a change is written: an unchanged hash costs no log write and no fsync.
+  if redis.call('HGET', n, player) ~= ARGV[2] then redis.call('HSET', n, player, ARGV[2]) end
 end
 local function entries(list)
-  local out = {}
-  for i = 1, #list, 2 do
-    local id = string.sub(list[i], 15)
-    out[#out + 1] = id
-    out[#out + 1] = redis.call('HGET', n, id) or ''
-    out[#out + 1] = list[i + 1]
+  local out, ids = {}, {}
+  for i = 1, #list, 2 do ids[#ids + 1] = string.sub(list[i], 15) end
+  if #ids == 0 then return out end
+  local names = redis.call('HMGET', n, unpack(ids))
+  for k = 1, #ids do
+    out[#out + 1] = ids[k]
+    out[#out + 1] = names[k] or ''
+    out[#out + 1] = list[2 * k]
   end
   return out
 end

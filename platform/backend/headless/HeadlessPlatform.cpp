@@ -1,5 +1,8 @@
 #include "platform/backend/headless/HeadlessPlatform.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cstdio>
 
 #include "platform/engine/World.h"
@@ -58,7 +61,10 @@ float HeadlessPlatform::voiceVolume(int voice) const {
 
 std::shared_ptr<engine::HttpJob> HeadlessPlatform::HttpGet(const engine::HttpRequest& request) {
   if (!http_) http_ = std::make_unique<backend::CurlHttpWorker>();
-  return http_->Get(request);
+  std::shared_ptr<engine::HttpJob> job = http_->Get(request);
+  while (waitForHttp_ && !job->done.load(std::memory_order_acquire))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return job;
 }
 
 void HeadlessPlatform::Log(engine::LogLevel level, const std::string& message) {

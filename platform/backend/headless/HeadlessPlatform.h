@@ -48,6 +48,9 @@ class HeadlessPlatform : public engine::Platform {
   int quitRequests() const { return quitRequests_; }
   const std::vector<LogLine>& logs() const { return logs_; }
   void set_echoLogs(bool echo) { echoLogs_ = echo; }
+  // Each request is finished before HttpGet returns, so its answer reaches the game in the
+  // next frame whatever the network's timing: runs stay reproducible.
+  void set_waitForHttp(bool wait) { waitForHttp_ = wait; }
   // Hands over the screenshot paths asked for since the last call (the app draws them).
   std::vector<std::string> TakeScreenshotRequests();
 
@@ -72,6 +75,7 @@ class HeadlessPlatform : public engine::Platform {
   std::vector<std::string> screenshotRequests_;
   std::vector<LogLine> logs_;
   bool echoLogs_ = false;
+  bool waitForHttp_ = false;
   std::unique_ptr<backend::CurlHttpWorker> http_;  // started on the first request
 };
 

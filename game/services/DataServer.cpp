@@ -1,0 +1,134 @@
+#include "game/services/DataServer.h"
+
+#include "game/board/Data.h"
+#include "game/flow/Manager.h"
+#include "game/services/LeaderBoard.h"
+#include "game/services/LeaderBoardData.h"
+#include "game/services/ServiceSeams.h"
+#include "game/storage/PlayerPrefs.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/EnginePrefs.h"
+#include "platform/engine/Json.h"
+
+namespace {
+
+constexpr int kShowLeaderboard = 2;
+constexpr long kCreated = 201;
+constexpr long kOk = 200;
+constexpr long kUnknownToken = 401;
+
+std::string PlayerName() { return engine::PlayerPrefs::GetString(Data::KEY_NAME_PLAYER, Data::namePlayer); }
+
+bool PanelWaitsForData(int idAction) {
+  return idAction == kShowLeaderboard && LeaderBoard::instance != nullptr && LeaderBoard::instance->isOpen();
+}
+
+}  // namespace
+
+void DataServer::Awake() {
+  if (instance != nullptr && instance != this) {
+    engine::GameObject::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  engine::GameObject::DontDestroyOnLoad(gameObject());
+  ServiceSeams::Current().dataServer.Request.Fill([this](int idAction) { Request(idAction); }, this);
+}
+
+void DataServer::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void DataServer::Request(int idAction) {
+  if (idAction == kShowLeaderboard && LeaderBoard::instance != nullptr) LeaderBoard::instance->Show();
+  EnsurePlayer(idAction, [this, idAction] { EnsureName(idAction, true, [this, idAction] { Submit(idAction, true); }); });
+}
+
+engine::HttpRequest DataServer::Post(const std::string& path, const std::string& body) const {
+  engine::HttpRequest request{serverAddress + path, timeoutSeconds};
+  request.method = "POST";
+  request.body = body;
+  request.headers = {{"Content-Type", "application/json"}};
+  std::string token = engine::PlayerPrefs::GetString(KEY_TOKEN);
+  if (!token.empty()) request.headers.emplace_back("Authorization", "Bearer " + token);
+  return request;
+}
+
+void DataServer::Send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onDone) {
+  if (serverAddress.empty()) {
+    onDone(engine::HttpResponse{0, {}, "no leaderboard server configured"});
+    return;
+  }
+  engine::Http::Send(request, std::move(onDone), this);
+}
+
+void DataServer::EnsurePlayer(int idAction, const Step& next) {
+  if (!engine::PlayerPrefs::GetString(KEY_TOKEN).empty()) return next();
+  const std::string name = PlayerName();
+  engine::Json body{{"name", name}, {"device", engine::SystemInfo::deviceUniqueIdentifier()}};
+  Send(Post("/v1/players", engine::JsonRecord::ToCompact(body)), [this, idAction, name, next](const engine::HttpResponse& response) {
+    engine::Json reply = engine::Json::parse(response.body, nullptr, false);
+    if (response.error.empty() && response.status == kCreated && reply.is_object() && reply["token"].is_string() &&
+        reply["name"].is_string()) {
+      engine::PlayerPrefs::SetString(KEY_TOKEN, reply["token"].get<std::string>());
+      engine::PlayerPrefs::SetString(KEY_SERVER_NAME, name);
+      engine::PlayerPrefs::Save();
+      return next();
+    }
+    Fail(idAction);
+  });
+}
+
+void DataServer::EnsureName(int idAction, bool mayRetry, const Step& next) {
+  const std::string name = PlayerName();
+  if (engine::PlayerPrefs::GetString(KEY_SERVER_NAME) == name) return next();
+  Send(Post("/v1/player/name", engine::JsonRecord::ToCompact(engine::Json{{"name", name}})),
+       [this, idAction, mayRetry, name, next](const engine::HttpResponse& response) {
+         if (response.error.empty() && response.status == kOk) {
+           engine::PlayerPrefs::SetString(KEY_SERVER_NAME, name);
+           engine::PlayerPrefs::Save();
+           return next();
+         }
+         if (response.status == kUnknownToken && mayRetry) return StartOver(idAction);
+         Fail(idAction);
+       });
+}
+
+void DataServer::Submit(int idAction, bool mayRetry) {
+  // Read right before sending: the best may have changed while an earlier step ran.
+  const int best = Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE, 0);
+  const int rowsAbove = LeaderBoard::instance != nullptr ? LeaderBoard::instance->RowsAbovePlayer() : 0;
+  engine::Json body{{"score", best < 0 ? 0 : best}, {"leaders", rowsAbove}};
+  const std::string path = "/v1/boards/" + std::to_string(Data::idTypeGame) + "/scores";
+  Send(Post(path, engine::JsonRecord::ToCompact(body)), [this, idAction, mayRetry](const engine::HttpResponse& response) {
+    if (response.status == kUnknownToken && mayRetry) return StartOver(idAction);
+    if (!response.error.empty() || response.status != kOk) return Fail(idAction);
+    RequestSuccess(response.body, idAction);
+  });
+}
+
+void DataServer::StartOver(int idAction) {
+  engine::PlayerPrefs::DeleteKey(KEY_TOKEN);
+  engine::PlayerPrefs::DeleteKey(KEY_SERVER_NAME);
+  engine::PlayerPrefs::Save();
+  EnsurePlayer(idAction, [this, idAction] { EnsureName(idAction, false, [this, idAction] { Submit(idAction, false); }); });
+}
+
+void DataServer::Fail(int idAction) {
+  if (!PanelWaitsForData(idAction)) return;
+  LeaderBoard::instance->SetActiveLoading(false);
+  LeaderBoard::instance->SetActiveNoti(true);
+}
+
+void DataServer::RequestSuccess(const std::string& replyText, int idAction) {
+  text = replyText;
+  std::optional<LeaderBoardData> data = LeaderBoardData::Parse(replyText);
+  if (!data) return Fail(idAction);
+  if (data->score > Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE, 0)) {
+    if (Manager::instance != nullptr) Manager::instance->SynchronizedBestScore(data->score);
+    Utilities::PlayerPrefs::SetInt(Data::KEY_BEST_SCORE, data->score);
+    Utilities::PlayerPrefs::Flush();
+  }
+  if (PanelWaitsForData(idAction))
+    LeaderBoard::instance->SetData(data->pre_player, data->score, data->current_position, data->avt);
+}

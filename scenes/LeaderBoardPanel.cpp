@@ -1,0 +1,203 @@
+#include "scenes/LeaderBoardPanel.h"
+
+#include <string>
+
+#include "game/presentation/NamedButton.h"
+#include "game/services/DataServer.h"
+#include "game/services/HiScore.h"
+#include "game/services/LeaderBoard.h"
+#include "game/services/ServiceSeams.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/UI.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+
+// Canvas units: laid out for a 720-wide portrait screen, keeping that width.
+constexpr engine::Vector2 kReferenceResolution{720, 1280};
+constexpr engine::Vector2 kFramePosition{0, 20};
+constexpr engine::Vector2 kFrameSize{640, 1000};
+constexpr engine::Vector2 kTitlePicturePosition{0, 400};
+constexpr engine::Vector2 kTitleTextPosition{0, 315};
+constexpr engine::Vector2 kClosePosition{262, 442};
+constexpr engine::Vector2 kGlobalPosition{-262, 442};
+constexpr engine::Vector2 kCornerButtonSize{86, 86};
+// Six rows of leading players, then the player's own row after a small gap.
+constexpr int kLeaderRows = 6;
+constexpr float kFirstRowY = 225;
+constexpr float kRowPitch = 88;
+constexpr float kPlayerRowY = -345;
+constexpr engine::Vector2 kRowSize{560, 84};
+constexpr float kRankX = -232;
+constexpr float kNameX = -190;
+constexpr float kScoreX = 250;
+constexpr engine::Vector2 kMedalSize{58, 58};
+constexpr float kBottomY = -435;
+constexpr engine::Vector2 kRenamePosition{0, kBottomY};
+constexpr engine::Vector2 kRenameSize{86, 86};
+constexpr engine::Vector2 kInputPosition{-80, kBottomY};
+constexpr engine::Vector2 kInputSize{380, 84};
+constexpr engine::Vector2 kOkPosition{190, kBottomY};
+constexpr engine::Vector2 kOkSize{160, 84};
+constexpr engine::Vector2 kLoadingSize{120, 120};
+constexpr float kLoadingTurnSeconds = 1.2f;
+constexpr engine::Vector2 kNoticeSize{560, 440};
+constexpr engine::Vector2 kNoticeClosePosition{0, -130};
+constexpr engine::Vector2 kNoticeCloseSize{300, 110};
+constexpr int kNameCharacterLimit = 16;
+constexpr engine::Color kBackdrop{0, 0, 0, 0.65f};
+constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kGold{1, 0.878f, 0.4f, 1};
+constexpr engine::Color kInk{0.12f, 0.08f, 0.4f, 1};
+const char* const kPanelName = "LeaderBoard";
+const char* const kMedals[] = {"medal_gold", "medal_silver", "medal_bronze"};
+
+engine::RectTransform* Widget(const std::string& name, engine::Transform* parent, engine::Vector2 position,
+                              engine::Vector2 size) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  auto* rect = object->AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  return rect;
+}
+
+engine::Image* Picture(const std::string& name, engine::Transform* parent, engine::Vector2 position,
+                       engine::Vector2 size, const char* sprite, bool takesTouches = false) {
+  auto* image = Widget(name, parent, position, size)->gameObject()->AddComponent<engine::Image>();
+  image->sprite = engine::Resources::LoadSprite(sprite);
+  image->raycastTarget = takesTouches;
+  return image;
+}
+
+engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector2 position, engine::Vector2 size,
+                    const std::string& text, float fontSize, engine::Color colour,
+                    engine::TextAlign alignment = engine::TextAlign::Center, const char* font = "title") {
+  auto* label = Widget(name, parent, position, size)->gameObject()->AddComponent<engine::Text>();
+  label->text = text;
+  label->font = font;
+  label->fontSize = fontSize;
+  label->color = colour;
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::Button* NamedUiButton(const char* button, engine::Transform* parent, engine::Vector2 position,
+                              engine::Vector2 size, const char* sprite, std::function<void()> onClick) {
+  engine::Image* image = Picture(button, parent, position, size, sprite, true);
+  auto* clickable = image->gameObject()->AddComponent<engine::Button>();
+  clickable->AddListener(std::move(onClick));
+  auto* named = image->gameObject()->AddComponent<NamedButton>();
+  named->panel = kPanelName;
+  named->button = button;
+  return clickable;
+}
+
+HiScore* Row(engine::Transform* frame, int index, float y, bool isPlayer) {
+  const std::string name = isPlayer ? "PlayerRow" : "Row" + std::to_string(index + 1);
+  engine::Image* strip = Picture(name, frame, {0, y}, kRowSize, isPlayer ? "lb_row_player" : "lb_row");
+  engine::Transform* row = strip->transform();
+  auto* hiScore = strip->gameObject()->AddComponent<HiScore>();
+  if (isPlayer) {
+    hiScore->txtStt = Label("Rank", row, {kRankX + 10, 0}, {110, 60}, "", 30, kGold);
+  } else {
+    // The leading rows' ranks never change, so they are part of the panel, not of the data.
+    if (index < 3) Picture("Medal", row, {kRankX, 0}, kMedalSize, kMedals[index]);
+    Label("Rank", row, {kRankX, 0}, {60, 60}, std::to_string(index + 1), 30, index < 3 ? kInk : kWhite);
+  }
+  hiScore->txtName = Label("Name", row, {kNameX, 0}, {300, 60}, "", 30, kWhite, engine::TextAlign::Left, "bold");
+  hiScore->txtScore = Label("Score", row, {kScoreX, 0}, {180, 60}, "", 32, kGold, engine::TextAlign::Right);
+  strip->gameObject()->SetActive(false);
+  return hiScore;
+}
+
+void BuildNotice(LeaderBoard* board, engine::Transform* root) {
+  engine::Image* notice = Picture("Notice", root, kFramePosition, kNoticeSize, "lb_notice", true);
+  engine::Transform* body = notice->transform();
+  Label("Line1", body, {0, 30}, {500, 50}, "Could not reach the leaderboard.", 30, kWhite);
+  Label("Line2", body, {0, -20}, {500, 50}, "Check the connection and try again.", 26, kWhite, engine::TextAlign::Center,
+        "regular");
+  engine::Ref<LeaderBoard> owner(board);
+  engine::Button* close = NamedUiButton("Close", body, kNoticeClosePosition, kNoticeCloseSize, "button_green", [owner] {
+    if (owner) owner->SetActiveNoti(false);
+  });
+  Label("Label", close->transform(), {0, 7}, kNoticeCloseSize, "OK", 46, kWhite);
+  board->noti = notice->gameObject();
+  board->noti->AddComponent<NamedPanel>()->panel = kPanelName;
+  board->noti->SetActive(false);
+}
+
+void BuildRenameDialog(LeaderBoard* board, engine::Transform* frame) {
+  engine::Ref<LeaderBoard> owner(board);
+  engine::Button* rename = NamedUiButton("Rename", frame, kRenamePosition, kRenameSize, "icon_rename", [owner] {
+    if (owner) owner->SetActiveRename(true);
+  });
+  board->renameButton = rename->gameObject();
+
+  engine::Image* box = Picture("Input", frame, kInputPosition, kInputSize, "lb_input", true);
+  auto* input = box->gameObject()->AddComponent<engine::InputField>();
+  input->textComponent = Label("Text", box->transform(), {-165, 0}, {340, 60}, "", 32, kInk, engine::TextAlign::Left, "bold");
+  input->characterLimit = kNameCharacterLimit;
+  input->onValueChanged = [owner](const std::string&) {
+    if (owner) owner->ChangeValueInput();
+  };
+  board->inputField = input;
+  box->gameObject()->SetActive(false);
+
+  engine::Button* ok = NamedUiButton("OK", frame, kOkPosition, kOkSize, "button_green", [owner] {
+    if (owner) owner->OKRename();
+  });
+  Label("Label", ok->transform(), {0, 5}, kOkSize, "OK", 40, kWhite);
+  board->okRename = ok;
+  board->imgOkRename = ok->gameObject()->GetComponent<engine::Image>();
+  ok->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+LeaderBoard* CreateLeaderBoardPanel() {
+  if (DataServer::instance == nullptr) engine::GameObject::Create("DataServer")->AddComponent<DataServer>();
+
+  engine::GameObject* root = engine::GameObject::Create(kPanelName);
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->referenceResolution = kReferenceResolution;
+  canvas->matchWidthOrHeight = 0;
+  auto* board = root->AddComponent<LeaderBoard>();
+
+  engine::RectTransform* shadow = Widget("Shadow", root->transform(), {0, 0}, {0, 0});
+  shadow->anchorMin = {0, 0};
+  shadow->anchorMax = {1, 1};
+  board->imageShadow = shadow->gameObject()->AddComponent<engine::Image>();
+  board->imageShadow->color = kBackdrop;
+  board->imageShadow->set_enabled(false);
+
+  engine::Image* frame = Picture("Frame", root->transform(), kFramePosition, kFrameSize, "lb_panel", true);
+  frame->gameObject()->AddComponent<NamedPanel>()->panel = kPanelName;
+  board->Frame = frame->gameObject();
+  engine::Transform* body = frame->transform();
+  board->title88 = engine::Resources::LoadSprite("lb_title_88");
+  board->title1010 = engine::Resources::LoadSprite("lb_title_1010");
+  board->titleBomb = engine::Resources::LoadSprite("token_bomb");
+  board->titleTime = engine::Resources::LoadSprite("token_time");
+  board->title = Picture("Title", body, kTitlePicturePosition, {110, 110}, "lb_title_88");
+  Label("Heading", body, kTitleTextPosition, {500, 70}, "Leaderboard", 54, kWhite);
+
+  engine::Ref<LeaderBoard> owner(board);
+  NamedUiButton("Close", body, kClosePosition, kCornerButtonSize, "icon_close", [owner] {
+    if (owner) owner->Hide();
+  });
+  NamedUiButton("Global", body, kGlobalPosition, kCornerButtonSize, "icon_global",
+                [] { ServiceSeams::Current().gameServices.ShowLeaderborad(); });
+  for (int i = 0; i < kLeaderRows; ++i) board->hiScores.push_back(Row(body, i, kFirstRowY - kRowPitch * i, false));
+  board->hiScores.push_back(Row(body, kLeaderRows, kPlayerRowY, true));
+  BuildRenameDialog(board, body);
+  board->Frame->SetActive(false);
+
+  engine::Image* loading = Picture("Loading", root->transform(), kFramePosition, kLoadingSize, "lb_loading");
+  tween::DORotate(loading->transform(), {0, 0, -360}, kLoadingTurnSeconds).SetEase(tween::Ease::Linear).SetLoops(-1);
+  board->loadingObject = loading->gameObject();
+  board->loadingObject->SetActive(false);
+
+  BuildNotice(board, root->transform());
+  return board;
+}

@@ -9,6 +9,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/EnginePrefs.h"
 #include "platform/engine/Json.h"
+#include "platform/services/BuildSettings.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void DataServer::Awake() {
   }
   instance = this;
   engine::GameObject::DontDestroyOnLoad(gameObject());
+  if (serverAddress.empty()) serverAddress = services::BuildSettings::Current().leaderboardServer;
   ServiceSeams::Current().dataServer.Request.Fill([this](int idAction) { Request(idAction); }, this);
 }
 

@@ -35,6 +35,7 @@ bool BuildSettings::Read(const std::string& jsonText) {
   ReadString(json, "storePageUrl", storePageUrl);
   ReadString(json, "privacyPolicyUrl", privacyPolicyUrl);
   ReadString(json, "leaderboardId", leaderboardId);
+  ReadString(json, "leaderboardServer", leaderboardServer);
   ReadString(json, "bannerText", bannerText);
   if (json.contains("advertising") && json["advertising"].is_boolean()) advertising = json["advertising"].get<bool>();
   ReadNumber(json, "rewardedSeconds", rewardedSeconds);

@@ -30,6 +30,7 @@ struct BuildSettings {
   std::string storePageUrl;     // the app's full store page
   std::string privacyPolicyUrl;
   std::string leaderboardId;    // the game-services leaderboard
+  std::string leaderboardServer;  // "http://host:port" of the leaderboard server; empty: none
   bool advertising = false;     // false: no advertisement is ever ready
   float rewardedSeconds = 5;    // how long a rewarded card runs before it grants
   float bannerHeight = 0.075f;  // share of the screen's height the banner takes at the bottom

@@ -73,7 +73,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       return std::nullopt;
     }
   }
-  if (!globalBoardGiven) options.api.globalBoards = {"blockvantor-best"};
+  if (!globalBoardGiven) options.api.globalBoards = {"leaderboard_block_vantor_best"};
   return options;
 }
 

@@ -119,7 +119,7 @@ TEST_P(ApiTest, EveryRouteThatNamesAPlayerRefusesAMissingMalformedOrForgedToken)
     EXPECT_EQ(api.Submit(token, 8, 10).status, 401);
     EXPECT_EQ(api.Get("/v1/boards/8", token).status, 401);
     EXPECT_EQ(api.Post("/v1/player/name", R"({"name":"Mallory"})", token).status, 401);
-    EXPECT_EQ(api.Post("/v1/global/blockvantor-best/scores", R"({"score":1})", token).status, 401);
+    EXPECT_EQ(api.Post("/v1/global/leaderboard_block_vantor_best/scores", R"({"score":1})", token).status, 401);
   }
   EXPECT_EQ(api.Get("/v1/boards/8", real).body["pre_player"], json::array());
 }
@@ -146,7 +146,7 @@ TEST_P(ApiTest, RequestsOutsideTheLimitsAreRefusedWithAJsonError) {
       {"variant 7", "POST", "/v1/boards/7/scores", R"({"score":1})", 404},
       {"variant 12", "GET", "/v1/boards/12", "", 404},
       {"variant not a number", "GET", "/v1/boards/8a", "", 404},
-      {"global score above 2^53", "POST", "/v1/global/blockvantor-best/scores", R"({"score":9007199254740993})", 400},
+      {"global score above 2^53", "POST", "/v1/global/leaderboard_block_vantor_best/scores", R"({"score":9007199254740993})", 400},
       {"unknown global board", "POST", "/v1/global/elsewhere/scores", R"({"score":1})", 404},
       {"name of 2 characters", "POST", "/v1/player/name", R"({"name":"ab"})", 400},
       {"name of 17 characters", "POST", "/v1/player/name", R"({"name":"abcdefghijklmnopq"})", 400},
@@ -168,12 +168,12 @@ TEST_P(ApiTest, RequestsOutsideTheLimitsAreRefusedWithAJsonError) {
 TEST_P(ApiTest, TheGlobalBoardTakes64BitScoresAndItsPageEscapesNames) {
   std::string big = api.Register("<b>Big</b>");
   std::string small = api.Register("Tom & \"Jo\"");
-  Answer top = api.Post("/v1/global/blockvantor-best/scores", R"({"score":9007199254740992})", big);
+  Answer top = api.Post("/v1/global/leaderboard_block_vantor_best/scores", R"({"score":9007199254740992})", big);
   ASSERT_EQ(top.status, 200) << top.text;
-  EXPECT_EQ(top.body, (json{{"score", 9007199254740992LL}, {"rank", 1}, {"page", "/v1/global/blockvantor-best"}}));
-  EXPECT_EQ(api.Post("/v1/global/blockvantor-best/scores", R"({"score":3000000000})", small).body["rank"], 2);
+  EXPECT_EQ(top.body, (json{{"score", 9007199254740992LL}, {"rank", 1}, {"page", "/v1/global/leaderboard_block_vantor_best"}}));
+  EXPECT_EQ(api.Post("/v1/global/leaderboard_block_vantor_best/scores", R"({"score":3000000000})", small).body["rank"], 2);
 
-  Answer page = api.Get("/v1/global/blockvantor-best");
+  Answer page = api.Get("/v1/global/leaderboard_block_vantor_best");
   ASSERT_EQ(page.status, 200);
   EXPECT_NE(page.text.find("<td class=\"rank\">1</td><td>&lt;b&gt;Big&lt;/b&gt;</td><td class=\"score\">"
                            "9007199254740992</td>"),

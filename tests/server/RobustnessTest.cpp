@@ -25,7 +25,7 @@ std::string Snapshot(Api& api, const std::string& token) {
   std::string snapshot;
   for (int variant = 8; variant <= 11; ++variant)
     snapshot += api.Get("/v1/boards/" + std::to_string(variant) + "?leaders=100&around=10", token).text;
-  return snapshot + api.Get("/v1/global/blockvantor-best").text;
+  return snapshot + api.Get("/v1/global/leaderboard_block_vantor_best").text;
 }
 
 // Sends raw bytes on a fresh connection and returns whatever comes back before it closes.
@@ -102,13 +102,13 @@ TEST_P(RobustnessTest, ThousandsOfMalformedRequestsDrawNo5xxAndChangeNoBoard) {
   Api api(server);
   std::string token = api.Register("Keeper");
   for (int variant = 8; variant <= 11; ++variant) ASSERT_EQ(api.Submit(token, variant, 100 + variant).status, 200);
-  ASSERT_EQ(api.Post("/v1/global/blockvantor-best/scores", R"({"score":77})", token).status, 200);
+  ASSERT_EQ(api.Post("/v1/global/leaderboard_block_vantor_best/scores", R"({"score":77})", token).status, 200);
   const std::string before = Snapshot(api, token);
 
   std::mt19937 random(20261224);
   const std::vector<std::string> paths = {
       "/v1/players", "/v1/player/name", "/v1/boards/8/scores", "/v1/boards/11/scores",
-      "/v1/global/blockvantor-best/scores", "/v1/boards/99999999999999999999/scores", "/v1/boards/-8/scores",
+      "/v1/global/leaderboard_block_vantor_best/scores", "/v1/boards/99999999999999999999/scores", "/v1/boards/-8/scores",
       "/v1/boards/%38/scores", "/v1/global/../../etc/passwd", "/v1/global/%00/scores", "/v1//boards/8",
   };
   const std::vector<std::string> tokens = {"", token, std::string(64, 'f'), token.substr(0, 63), "x\r\ny: z",

@@ -39,13 +39,13 @@ class EnginePrefsStore {
     std::string temporary = path_ + ".tmp";
     {
       std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      // The store holds the leaderboard login: only the user may read it, from its first byte on.
+      std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::replace, error);
       out << JsonRecord::ToPretty(values_);
       out.flush();
       if (!out) return Failed();
     }
-    // The store holds the leaderboard login: only the user may read it.
-    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, error);
     std::filesystem::rename(temporary, path_, error);
     if (error) {
       std::filesystem::remove(temporary, error);

@@ -23,6 +23,11 @@ TEST_F(StorageAndResourcesTest, EnginePreferencesSurviveANewWorldOnlyAfterSave) 
   EXPECT_EQ(engine::PlayerPrefs::GetInt("bestScore"), 1440);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("unsaved"));
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Name", 9), 9) << "a text value is not an integer";
+
+  // The store keeps the leaderboard login, so other users of the machine may not read it.
+  const auto file = std::filesystem::path(config.persistentDataPath) / "engine-prefs.json";
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(StorageAndResourcesTest, DeviceIdentifierIsMadeOnceAndKept) {

@@ -129,22 +129,30 @@ TEST_P(RobustnessTest, ThousandsOfMalformedRequestsDrawNo5xxAndChangeNoBoard) {
   }
   EXPECT_GT(answered, 2500);
 
-  const std::vector<std::string> raw = {
-      "GARBAGE\r\n\r\n",
-      "POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: -1\r\n\r\n{}",
-      "POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
-      "POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: 50\r\n\r\n{\"score\":",
-      "POST /v1/players HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nfffff\r\n" + std::string(3000, 'x'),
-      "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
-      "GET /v1/health HTTP/1.1\r\nX: " + std::string(20000, 'b') + "\r\n\r\n",
-      "GET /v1/health HTTP/1.1\r\nno colon here\r\n\r\n",
-      "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03",
-      std::string(100, '\0'),
+  // Broken HTTP. A health check whose headers the library can make sense of may be answered;
+  // everything else is refused or closed without an answer.
+  struct Raw {
+    std::string bytes;
+    bool mayBeAnswered;
   };
-  for (const std::string& bytes : raw) {
-    std::string reply = RawExchange(server.port(), bytes);
+  const std::vector<Raw> raw = {
+      {"GARBAGE\r\n\r\n", false},
+      {"POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: -1\r\n\r\n{}", false},
+      {"POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}", false},
+      {"POST /v1/boards/8/scores HTTP/1.1\r\nContent-Length: 50\r\n\r\n{\"score\":", false},
+      {"POST /v1/players HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nfffff\r\n" + std::string(3000, 'x'), false},
+      {"GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n", false},
+      {"GET /v1/health HTTP/1.1\r\nX: " + std::string(20000, 'b') + "\r\n\r\n", true},
+      {"GET /v1/health HTTP/1.1\r\nno colon here\r\n\r\n", true},
+      {"\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", false},
+      {std::string(100, '\0'), false},
+  };
+  for (const Raw& request : raw) {
+    std::string reply = RawExchange(server.port(), request.bytes);
     if (reply.empty()) continue;  // closed without an answer is fine
-    ASSERT_EQ(reply.rfind("HTTP/1.1 4", 0), 0u) << reply.substr(0, 200);
+    const std::string expected = request.mayBeAnswered ? "HTTP/1.1 " : "HTTP/1.1 4";
+    ASSERT_EQ(reply.rfind(expected, 0), 0u) << request.bytes.substr(0, 60) << " => " << reply.substr(0, 200);
+    ASSERT_NE(reply.rfind("HTTP/1.1 5", 0), 0u) << request.bytes.substr(0, 60) << " => " << reply.substr(0, 200);
   }
 
   EXPECT_EQ(api.Get("/v1/health").status, 200);

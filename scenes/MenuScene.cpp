@@ -16,6 +16,7 @@
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/LeaderBoardPanel.h"
 #include "scenes/ServiceObjects.h"
 
 namespace {
@@ -185,6 +186,7 @@ void BuildMenuScene() {
                                    call(&Menu::SettingClick));
 
   menu->blackIn = CreateBlackIn(canvas);
+  CreateLeaderBoardPanel();
 }
 
 }  // namespace

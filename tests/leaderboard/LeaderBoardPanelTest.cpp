@@ -194,7 +194,7 @@ TEST_F(WithServer, TheSeventhOpeningInARunOffersAnInterstitialAlsoAcrossScenes) 
     session_->Wait(kPulseSeconds);
   };
   for (int i = 0; i < 5; ++i) openAndClose();
-  session_->world().LoadScene("GamePlay");
+  session_->world().LoadScene("Menu");
   session_->Wait(kOpeningSeconds);
   EXPECT_EQ(interstitials_, 0);
   openAndClose();

@@ -237,12 +237,10 @@ INSTANTIATE_TEST_SUITE_P(Input, BackKey,
                                            BackKeyCase{12, "gamePlayUI.SettingClick"},
                                            BackKeyCase{1, "setting.ResumeButton"},
                                            BackKeyCase{2, "gameOver.ReSetButton"},
-                                           BackKeyCase{3, "leaderBoard.Hide"},
-                                           BackKeyCase{4, "leaderBoard.SetActiveNoti 0"},
-                                           BackKeyCase{5, "leaderBoard.SetActiveRename 0"}, BackKeyCase{6, ""},
-                                           BackKeyCase{8, ""}, BackKeyCase{9, ""},
+                                           BackKeyCase{6, ""}, BackKeyCase{8, ""}, BackKeyCase{9, ""},
                                            BackKeyCase{10, "highScore.SetActive 0 0"}));
-// Code 11, the tip panel, is part of the scene: its back key is a case of the tip's own tests.
+// Codes 3 to 5, the leaderboard panel, and 11, the tip panel, are part of the scene: their back
+// key is a case of those panels' own tests.
 
 TEST_F(PlayScene, DeveloperKeysAnswerOnlyWhenAskedForAndWriteOnlyIntoThePersistentFolder) {
   const std::vector<engine::KeyCode> keys = {engine::KeyCode::X, engine::KeyCode::P, engine::KeyCode::T};

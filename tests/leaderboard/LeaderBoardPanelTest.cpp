@@ -172,6 +172,11 @@ TEST_F(WithServer, ANameOfTwoCharactersCannotBeConfirmedThreeCanAndTheNextReques
   ASSERT_TRUE(session_->TapButton("LeaderBoard/Rename"));
   EXPECT_TRUE(Board()["rename"]);
   EXPECT_EQ(Data::idPopup, 5);
+  // The back key closes the dialog and leaves the panel.
+  session_->Key(engine::KeyCode::Escape);
+  EXPECT_FALSE(Board()["rename"]);
+  EXPECT_EQ(Data::idPopup, 3);
+  ASSERT_TRUE(session_->TapButton("LeaderBoard/Rename"));
   ASSERT_TRUE(session_->Type("ab"));
   EXPECT_FALSE(session_->TapButton("LeaderBoard/OK"));
   ASSERT_TRUE(session_->Type("Abe"));

@@ -196,8 +196,6 @@ long long ShownNumber(const engine::Text* text) {
   return digits.empty() || digits.size() > 18 ? 0 : std::stoll(digits);
 }
 
-bool Shown(const engine::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
-
 // The online leaderboard as the player sees it; null while nothing of it is on screen.
 Json LeaderBoardState() {
   const LeaderBoard* board = LeaderBoard::instance;

@@ -1,7 +1,8 @@
 // The desktop program run from outside, as a player or a script would run it: reproducible
-// screenshots of a game in progress at three screen shapes against the reference pictures,
-// play without a sound device or a writable data folder, and under a virtual X display a
-// piece dragged with the real mouse and a window resized through many shapes.
+// screenshots of a game in progress at three screen shapes and of the menu, the tutorial and a
+// tip at two, against the reference pictures; play without a sound device or a writable data
+// folder; and under a virtual X display the first tutorial step and a piece dragged with the
+// real mouse, and a window resized through many shapes.
 //
 // To take new reference pictures: tests/app/update-references.sh (see the README).
 #include <gtest/gtest.h>
@@ -12,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "game/storage/PlayerPrefs.h"
 #include "platform/backend/common/TemporaryFolder.h"
@@ -114,6 +118,9 @@ class DesktopRun : public ::testing::Test {
     ASSERT_TRUE(Utilities::PlayerPrefs::Flush());
   }
 
+  // A fresh install: an empty data folder.
+  void PrepareNewPlayer() { fs::create_directories(DataDir()); }
+
   std::string SavedGame() {
     Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
     return Utilities::PlayerPrefs::GetString(kSavedGameKey);
@@ -130,6 +137,41 @@ class DesktopRun : public ::testing::Test {
 
   Finished Vantor(const std::string& environment, const std::string& arguments) {
     return Shell("env " + environment + " " + Quote(VANTOR_PROGRAM) + " " + arguments);
+  }
+
+  // Compares a screenshot with tests/app/reference/NAME.png, or with VANTOR_UPDATE_REFERENCES
+  // set makes it the new reference.
+  void ExpectMatchesReference(const std::string& shot, const std::string& name) {
+    const std::string reference = std::string(VANTOR_APP_REFERENCE_DIR "/") + name + ".png";
+    if (std::getenv("VANTOR_UPDATE_REFERENCES")) {
+      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+      GTEST_SKIP() << "wrote " << reference;
+    }
+    Picture actual = LoadPicture(shot);
+    Picture expected = LoadPicture(reference);
+    ASSERT_TRUE(expected.ok()) << "no reference picture " << reference << " (tests/app/update-references.sh makes it)";
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    const std::string kept = fs::temp_directory_path() / ("vantor-actual-" + name + ".png");
+    double share = DifferingShare(actual, expected, 24);
+    if (share > 0.002) fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+    EXPECT_LE(share, 0.002) << "the frame differs from " << reference << "; this run's frame is kept at " << kept;
+  }
+
+  // Runs the game headless at the screen shape with the fixed step and writes the frame drawn
+  // `after` seconds in.
+  std::string Screenshot(const std::string& arguments, int width, int height, double after) {
+    const std::string shot = Output("shot-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    std::ostringstream command;
+    command << arguments << " --data-dir " << Quote(DataDir()) << " --window " << width << "x" << height
+            << " --seed 1 --fixed-step --screenshot " << Quote(shot) << " --after " << after;
+    Finished run = Vantor(kHeadless, command.str());
+    EXPECT_EQ(run.status, 0) << run.log;
+    Picture actual = LoadPicture(shot);
+    EXPECT_TRUE(actual.ok()) << "no screenshot at " << shot << "\n" << run.log;
+    EXPECT_EQ(actual.width, width);
+    EXPECT_EQ(actual.height, height);
+    return shot;
   }
 
   backend::TemporaryFolder folder_{"vantor-desktop"};
@@ -149,29 +191,9 @@ class DesktopScreenshot : public DesktopRun, public ::testing::WithParamInterfac
 TEST_P(DesktopScreenshot, GameInProgressMatchesTheReference) {
   const ScreenShape& shape = GetParam();
   PrepareGame("mid-game.json");
-  const std::string shot = Output(shape.name + ".png");
-  Finished run = Vantor(kHeadless, "--variant 8 --data-dir " + Quote(DataDir()) + " --window " + std::to_string(shape.width) + "x" +
-                                       std::to_string(shape.height) + " --seed 1 --fixed-step --screenshot " +
-                                       Quote(shot) + " --after 4");
-  ASSERT_EQ(run.status, 0) << run.log;
-  Picture actual = LoadPicture(shot);
-  ASSERT_TRUE(actual.ok()) << "no screenshot at " << shot << "\n" << run.log;
-  EXPECT_EQ(actual.width, shape.width);
-  EXPECT_EQ(actual.height, shape.height);
-
-  const std::string reference = std::string(VANTOR_APP_REFERENCE_DIR "/play-") + shape.name + ".png";
-  if (std::getenv("VANTOR_UPDATE_REFERENCES")) {
-    fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "wrote " << reference;
-  }
-  Picture expected = LoadPicture(reference);
-  ASSERT_TRUE(expected.ok()) << "no reference picture " << reference << " (tests/app/update-references.sh makes it)";
-  ASSERT_EQ(actual.width, expected.width);
-  ASSERT_EQ(actual.height, expected.height);
-  const std::string kept = fs::temp_directory_path() / ("vantor-actual-play-" + shape.name + ".png");
-  double share = DifferingShare(actual, expected, 24);
-  if (share > 0.002) fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
-  EXPECT_LE(share, 0.002) << "the frame differs from " << reference << "; this run's frame is kept at " << kept;
+  const std::string shot = Screenshot("--variant 8", shape.width, shape.height, 4);
+  if (HasFailure()) return;
+  ExpectMatchesReference(shot, "play-" + shape.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DesktopScreenshot,
@@ -181,6 +203,51 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DesktopScreenshot,
                            std::string name = info.param.name;
                            for (char& c : name)
                              if (c == '.') c = '_';
+                           return name;
+                         });
+
+// What a player meets around the games, at rest: the menu of a fresh install (the classic card
+// alone) and of a player past the tutorial, the tutorial's first step with the hand resting on
+// its target, and the first timed game's tip.
+struct SceneShot {
+  std::string name;
+  bool tutorialDone;
+  std::string arguments;
+  double after;
+};
+
+void PrintTo(const SceneShot& scene, std::ostream* out) { *out << scene.name; }
+
+const SceneShot kSceneShots[] = {
+    {"menu-new", false, "", 2.6},
+    {"menu", true, "", 2.6},
+    {"tutorial", false, "--variant 8", 4.2},
+    {"tip-time", true, "--variant 9", 3.0},
+};
+
+const ScreenShape kPhoneShapes[] = {{"9x16", 360, 640}, {"9x19.5", 360, 780}};
+
+class DesktopSceneScreenshot : public DesktopRun,
+                               public ::testing::WithParamInterface<std::tuple<SceneShot, ScreenShape>> {};
+
+TEST_P(DesktopSceneScreenshot, MatchesTheReference) {
+  const auto& [scene, shape] = GetParam();
+  if (scene.tutorialDone) {
+    PrepareGame("");
+  } else {
+    PrepareNewPlayer();
+  }
+  const std::string shot = Screenshot(scene.arguments, shape.width, shape.height, scene.after);
+  if (HasFailure()) return;
+  ExpectMatchesReference(shot, scene.name + "-" + shape.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DesktopSceneScreenshot,
+                         ::testing::Combine(::testing::ValuesIn(kSceneShots), ::testing::ValuesIn(kPhoneShapes)),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                           for (char& c : name)
+                             if (c == '.' || c == '-') c = '_';
                            return name;
                          });
 
@@ -240,6 +307,28 @@ TEST_F(DesktopWindow, TheSoundSwitchedOffWithTheMouseInTheSettingsIsStored) {
   ASSERT_EQ(run.status, 0) << run.log;
   Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
   EXPECT_EQ(Utilities::PlayerPrefs::GetInt("BlockVantorblock3d_key_sound", -1), 0) << run.log;
+}
+
+// Board cells of a saved game or a tutorial step, as (row, column) pairs.
+std::set<std::pair<int, int>> CellsOf(const engine::Json& game) {
+  std::set<std::pair<int, int>> cells;
+  for (const engine::Json& cell : game["cells"]) cells.insert({cell["i"].get<int>(), cell["j"].get<int>()});
+  return cells;
+}
+
+TEST_F(DesktopWindow, AFreshInstallOpensTheMenuAndPlaysTheFirstTutorialStepWithTheMouse) {
+  PrepareNewPlayer();
+  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/tutorial-step.sh") + " " +
+                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()));
+  ASSERT_EQ(run.status, 0) << run.log;
+  const std::string saved = SavedGame();
+  ASSERT_FALSE(saved.empty()) << "no game was saved: the classic card never led to the tutorial\n" << run.log;
+  engine::Json game = engine::Json::parse(saved, nullptr, false);
+  ASSERT_FALSE(game.is_discarded()) << saved;
+  const engine::Json step = engine::Json::parse(ReadFile(VANTOR_DATA_DIR "/Help/help_start_0.json"), nullptr, false);
+  ASSERT_FALSE(step.is_discarded());
+  EXPECT_NE(CellsOf(game), CellsOf(step)) << "the first step's board is untouched: " << saved;
+  EXPECT_EQ(game["score"], 0) << "the tutorial scores nothing";
 }
 
 TEST_F(DesktopWindow, KeepsDrawingTheGameThroughAnyWindowSize) {

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build/release}"
 cmake --build "$build" --target vantor desktop_tests panel_screenshot_tests
-VANTOR_UPDATE_REFERENCES=1 "$build/tests/app/desktop_tests" --gtest_filter='Shapes/DesktopScreenshot.*'
+VANTOR_UPDATE_REFERENCES=1 "$build/tests/app/desktop_tests" --gtest_filter='Shapes/DesktopScreenshot.*:Scenes/DesktopSceneScreenshot.*'
 VANTOR_UPDATE_REFERENCES=1 "$build/tests/flow/panel_screenshot_tests"
 git status --short tests/app/reference tests/flow/reference

@@ -3,6 +3,8 @@
 # two threads, like a two-core machine), restored from a save where one drop of the tray's
 # first piece clears five lines at once, the busiest moment of play. Prints the time from
 # start to the first frame, the peak resident memory and the main thread's CPU time a frame.
+# Then the menu as the game opens: the time to its first frame, and the frames from a tap on
+# the classic card to the play scene's first frame, with the scene load apart.
 # A second run reaches a dead end, takes the second chance and watches the advertisement card
 # to its end (the card opens, counts down and closes, the square clears); a third writes a
 # picture of the screen as the new-best share does, and prints that frame's CPU time.
@@ -48,7 +50,7 @@ mkdir -p "$offer"
 cat >"$work/offer.sh" <<'OFFER'
 set -euo pipefail
 source tests/app/mouse-drag.sh
-LP_NUM_THREADS=2 "$1" --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
+LP_NUM_THREADS=2 "$1" --variant 8 --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
 pid=$!
 window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
 sleep 4
@@ -63,10 +65,28 @@ wait $pid
 OFFER
 xvfb-run -a -s "-screen 0 1080x1920x24" bash "$work/offer.sh" "$vantor" "$offer"
 
-LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1080x1920x24" "$vantor" --data-dir "$offer" --window 450x800 --seed 3 \
+LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1080x1920x24" "$vantor" --variant 8 --data-dir "$offer" --window 450x800 --seed 3 \
   --screenshot "$work/share.png" --after 4 --stats "$work/share-stats.json" 2>/dev/null
 
-python3 - "$work/stats.json" "$offer/stats.json" "$offer/game.log" "$work/share-stats.json" <<'SUMMARY'
+menu="$work/menu"
+mkdir -p "$menu"
+"$prefs" --data-dir "$menu" set BlockVantorblock_vantor_help System.Int32 4 >/dev/null
+"$prefs" --data-dir "$menu" set MapData0808 System.String "$(cat tests/app/fixtures/five-lines.json)" >/dev/null
+cat >"$work/menu.sh" <<'MENU'
+set -euo pipefail
+LP_NUM_THREADS=2 "$1" --data-dir "$2" --window 450x800 --seed 3 --stats "$2/stats.json" 2>"$2/game.log" &
+pid=$!
+window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
+# The menu takes a choice 2.4 s after it opens; the classic card is at (225, 350).
+sleep 4
+xdotool mousemove --window "$window" 225 350 click 1
+sleep 5
+kill -TERM $pid
+wait $pid
+MENU
+xvfb-run -a -s "-screen 0 1080x1920x24" bash "$work/menu.sh" "$vantor" "$menu"
+
+python3 - "$work/stats.json" "$offer/stats.json" "$offer/game.log" "$work/share-stats.json" "$menu/stats.json" <<'SUMMARY'
 import json, statistics, sys
 stats = json.load(open(sys.argv[1]))
 frames = list(zip(stats["frameStartSeconds"], stats["frameCpuMs"], stats["frameWorkMs"]))
@@ -104,4 +124,20 @@ worst = sorted(after, key=lambda f: -f[1])[:3]
 print("  slowest frames at          " + ", ".join(f"{f[0]:.2f} s: {f[1]:.2f} ms" for f in worst))
 share = json.load(open(sys.argv[4]))
 print(f"screen picture for a share    {share['frameCpuMs'][-1]:7.2f} ms CPU in its frame (limit 50 ms)")
+
+menu = json.load(open(sys.argv[5]))
+starts, cpu = menu["frameStartSeconds"], menu["frameCpuMs"]
+print(f"start to the menu's first frame {menu['firstFrameSeconds'] * 1000:5.1f} ms   (limit 300 ms)")
+loads = [l for l in menu["sceneLoads"] if l["scene"] == "GamePlay"]
+if not loads:
+    print("  the tap on the classic card led to no play scene")
+else:
+    # The play scene loads 2.3 s after the tap; its first frame is the one after the load.
+    load = loads[0]["frame"]
+    tap = [k for k in range(load) if starts[k] >= starts[load] - 2.3 - 0.05]
+    print(f"tap to the play scene, {len(tap)} frames before the load:")
+    line("CPU a frame (limit 2 ms)", [cpu[k] for k in tap])
+    print(f"  the scene load               {cpu[load]:6.2f} ms CPU (limit 50 ms)")
+    if load + 1 < len(cpu):
+        print(f"  the play scene's first frame {cpu[load + 1]:6.2f} ms CPU")
 SUMMARY

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 
 #include "platform/backend/sdl/FrameStats.h"
 
@@ -26,6 +27,23 @@ TEST(FrameStats, PerFrameFiguresAreKeptOnlyWhenAskedFor) {
     EXPECT_EQ(stats.frameStartSeconds().size(), expected) << keep;
     EXPECT_GE(stats.firstFrameSeconds(), 0) << "the start-up time is always measured";
   }
+}
+
+TEST(FrameStats, ASceneLoadIsMarkedInTheFrameWhereTheSceneChanges) {
+  sdl::FrameStats stats(std::chrono::steady_clock::now(), true);
+  const char* shown[] = {"Menu", "Menu", "Menu", "GamePlay", "GamePlay", "Menu"};
+  for (const char* scene : shown) {
+    stats.BeginFrame();
+    stats.NoteScene(scene);
+    stats.WorkDone();
+    stats.EndFrame();
+  }
+  ASSERT_EQ(stats.sceneLoads().size(), 3u);
+  EXPECT_EQ(stats.sceneLoads()[0].frame, 0u);
+  EXPECT_EQ(stats.sceneLoads()[1].frame, 3u);
+  EXPECT_EQ(stats.sceneLoads()[1].scene, "GamePlay");
+  EXPECT_EQ(stats.sceneLoads()[2].frame, 5u);
+  EXPECT_NE(stats.ToJson().find(R"("sceneLoads":[{"frame":0,"scene":"Menu"})"), std::string::npos) << stats.ToJson();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/TimeCount.h"
 #include "game/flow/TipController.h"
 #include "game/presentation/NamedButton.h"
 #include "tests/flow/PlaySceneFixture.h"
@@ -94,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TipCase{"Classic", 8, "", "", "", {}, Close::Button},
                       TipCase{"Large", 10, "", "", "", {}, Close::Button}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With the real countdown: not a second goes while the time tip is open, and the count goes
+// on once it is closed.
+TEST_F(PlayScene, TheFirstTimedGamesCountdownWaitsUntilTheTipIsClosed) {
+  Boot(9, TutorialDone, kTipOpenSeconds);
+  ASSERT_EQ(Data::idPopup, 11);
+  ASSERT_NE(TimeCount::instance, nullptr);
+  const float atTheTip = TimeCount::instance->countTimeLeft;
+  app().Run(5);
+  EXPECT_EQ(TimeCount::instance->countTimeLeft, atTheTip) << "the countdown ran under the tip";
+  PressKey(engine::KeyCode::Escape);
+  app().Run(kPulseSeconds + 4);
+  EXPECT_LT(TimeCount::instance->countTimeLeft, atTheTip) << "the countdown did not go on after the tip";
+}
 
 TEST_F(PlayScene, ASecondTipPanelRemovesItself) {
   Boot(9);

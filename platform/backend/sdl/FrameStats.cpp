@@ -37,6 +37,12 @@ void FrameStats::EndFrame() {
     firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart_).count();
 }
 
+void FrameStats::NoteScene(const std::string& scene) {
+  if (!keepFrames_ || startSeconds_.empty()) return;
+  if (!sceneLoads_.empty() && sceneLoads_.back().scene == scene) return;
+  sceneLoads_.push_back({startSeconds_.size() - 1, scene});
+}
+
 std::string FrameStats::ToJson() const {
   engine::Json json;
   json["firstFrameSeconds"] = firstFrameSeconds_;
@@ -44,6 +50,9 @@ std::string FrameStats::ToJson() const {
   json["frameCpuMs"] = cpuMs_;
   json["frameWorkMs"] = workMs_;
   json["frameStartSeconds"] = startSeconds_;
+  engine::Json loads = engine::Json::array();
+  for (const SceneLoad& load : sceneLoads_) loads.push_back(engine::Json{{"frame", load.frame}, {"scene", load.scene}});
+  json["sceneLoads"] = loads;
   return json.dump();
 }
 

@@ -119,6 +119,7 @@ bool SdlApp::RunFrame() {
 
   if (auto touch = touch_.NextFrame()) input_.AddTouch(*touch);
   engine::StepFrame(*world_, input_, static_cast<float>(options_.fixedStep ? FramePacer::FrameSeconds(frameRate) : realSeconds));
+  stats_.NoteScene(world_->activeScene());
 
   rasterizer_->Render(engine::BuildDrawList());
   std::vector<std::string> screenshots = platform_->TakeScreenshotRequests();

@@ -43,7 +43,7 @@ void TimeAdd::Fly() {
     BoardSeams::Current().timeCount.AddTime(Count);
     if (PoolAddTime::instance != nullptr) PoolAddTime::instance->PoolObject(this, 0);
   };
-  auto flyToCountdown = [this, self, arrive] {
+  auto flyToCountdown = [self, arrive] {
     const engine::Vector3 d = FLY_TARGET - self->position();
     const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     tween::DOMove(self, FLY_TARGET, kSecondsPerUnit * distance).OnComplete(arrive);

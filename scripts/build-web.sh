@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Debian's emcc needs Debian's node modules (acorn) whatever node is first on PATH.
 export NODE_PATH=/usr/share/nodejs
 

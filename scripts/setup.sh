@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and playing Block Vantor needs.
-# Idempotent: apt-get update runs only when a package is missing, so a ready machine passes in well under a second.
+# Installs every Debian package that building, testing and playing Block Vantor needs, and the
+# browser tests' npm packages as their lock file pins them.
+# Idempotent: apt-get update runs only when a package is missing and npm only when the lock file
+# changed, so a ready machine passes in well under a second.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool
   fonts-lato fonts-open-sans fonts-dejavu-core
   libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server wrk
+  emscripten python3-fonttools nodejs chromium
 )
 
 missing=()
@@ -21,15 +24,25 @@ for package in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# A Node.js from elsewhere may bring its own npm; Debian's npm is only for Debian's Node.js.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+  fi
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser tests drive the system's Chromium: playwright-core downloads no browser.
+browser_tests="$(dirname "$0")/../tests/web"
+if [ ! -f "$browser_tests/node_modules/.package-lock.json" ] ||
+   [ "$browser_tests/package-lock.json" -nt "$browser_tests/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the browser tests' npm packages"
+  (cd "$browser_tests" && npm ci --no-audit --no-fund --loglevel=error)
+fi

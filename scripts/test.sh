@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs the whole test suite twice: under the debug preset
-# (AddressSanitizer and UndefinedBehaviorSanitizer) and under the release preset.
+# (AddressSanitizer and UndefinedBehaviorSanitizer) and under the release preset; then builds
+# the web version and runs the browser tests on it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,3 +11,6 @@ for preset in debug release; do
   bash scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== web =="
+bash scripts/build-web.sh
+node tests/web/run-tests.js build/web/site build/release/app/prefs/vantor-prefs

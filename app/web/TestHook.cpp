@@ -7,6 +7,7 @@
 #include "game/board/Data.h"
 #include "game/flow/Block.h"
 #include "game/flow/Manager.h"
+#include "game/presentation/NamedButton.h"
 #include "platform/backend/web/WebApp.h"
 #include "platform/backend/web/WebPlatform.h"
 #include "platform/engine/Camera.h"
@@ -20,13 +21,17 @@ namespace {
 // A lifted piece floats this far above the finger, as the play controller places it.
 constexpr float kLiftAboveFinger = 2.6f;
 
-std::optional<std::string> CssPoint(engine::Vector3 world) {
-  engine::Camera* camera = engine::Camera::main();
-  if (camera == nullptr) return std::nullopt;
-  const engine::Vector2 screen = camera->WorldToScreenPoint(world).xy();
+// Screen pixels count up from the bottom; the page's CSS pixels down from the top.
+std::string CssPointOfScreen(engine::Vector2 screen) {
   const double ratio = emscripten_get_device_pixel_ratio();
   const double x = screen.x / ratio, y = (engine::Screen::height() - screen.y) / ratio;
   return engine::Json{{"x", x}, {"y", y}}.dump();
+}
+
+std::optional<std::string> CssPoint(engine::Vector3 world) {
+  engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return std::nullopt;
+  return CssPointOfScreen(camera->WorldToScreenPoint(world).xy());
 }
 
 engine::Vector3 CellWorldPosition(int row, int column) {
@@ -56,6 +61,16 @@ std::optional<std::string> PressPointJson(int slot) {
     return CssPoint(root->position());
   }
   return std::nullopt;
+}
+
+std::optional<std::string> CellPointJson(int row, int column) { return CssPoint(CellWorldPosition(row, column)); }
+
+std::optional<std::string> ButtonPointJson(const std::string& name) {
+  const NamedButton* button = FindReachableButton(name);
+  if (button == nullptr) return std::nullopt;
+  const std::optional<engine::Vector2> centre = button->ScreenCentre();
+  if (!centre) return std::nullopt;
+  return CssPointOfScreen(*centre);
 }
 
 std::optional<std::string> DropPointJson(int row, int column) {

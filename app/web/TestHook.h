@@ -13,6 +13,10 @@ namespace webhook {
 std::string StateJson();
 // The middle of the piece in a tray slot, or nothing when the slot is empty.
 std::optional<std::string> PressPointJson(int slot);
+// The middle of board cell (row, column).
+std::optional<std::string> CellPointJson(int row, int column);
+// The middle of a named button ("PANEL/BUTTON") a tap would reach now, or nothing.
+std::optional<std::string> ButtonPointJson(const std::string& name);
 // Where the finger puts the lifted piece's anchor on (row, column), or nothing with no lifted piece.
 std::optional<std::string> DropPointJson(int row, int column);
 

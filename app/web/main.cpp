@@ -1,10 +1,12 @@
-// The game in the browser: the first scene on the web backend, the performance mark of its
-// first complete frame, and with `?test` in the address the page's test hook.
+// The game in the browser: the first scene on the web backend, the performance marks of its
+// first complete frame and of the board's, and with `?test` in the address the page's test hook.
 #include <emscripten.h>
 
 #include <string>
 
 #include "app/web/TestHook.h"
+#include "game/board/Cells.h"
+#include "game/flow/Manager.h"
 #include "platform/backend/web/WebApp.h"
 #include "platform/engine/World.h"
 #include "scenes/FirstScene.h"
@@ -23,6 +25,16 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_press_point(int slot) {
   answer = webhook::PressPointJson(slot).value_or("null");
   return answer.c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_cell_point(int row, int column) {
+  static std::string answer;
+  answer = webhook::CellPointJson(row, column).value_or("null");
+  return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_button_point(const char* name) {
+  static std::string answer;
+  answer = webhook::ButtonPointJson(name).value_or("null");
+  return answer.c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* vantor_test_drop_point(int row, int column) {
   static std::string answer;
   answer = webhook::DropPointJson(row, column).value_or("null");
@@ -36,12 +48,19 @@ bool InTestMode() {
   return EM_ASM_INT({ return new URLSearchParams(location.search).has('test') ? 1 : 0; }) != 0;
 }
 
-// The first scene is on screen once it is loaded and all its art is drawn.
-void MarkFirstSceneDrawn(bool complete) {
-  static bool marked = false;
-  if (marked || !complete || engine::World::Current().activeScene().empty()) return;
-  marked = true;
-  EM_ASM({ performance.mark('first-scene-drawn'); });
+// The first scene is on screen once it is loaded and all its art is drawn; the play scene once
+// its board and tray are there and all their art is drawn (whichever scene came first).
+void MarkScenesDrawn(bool complete) {
+  static bool firstSceneMarked = false, boardMarked = false;
+  if (!complete) return;
+  if (!firstSceneMarked && !engine::World::Current().activeScene().empty()) {
+    firstSceneMarked = true;
+    EM_ASM({ performance.mark('first-scene-drawn'); });
+  }
+  if (!boardMarked && Cells::instance != nullptr && Manager::instance != nullptr && Manager::instance->bot != nullptr) {
+    boardMarked = true;
+    EM_ASM({ performance.mark('board-drawn'); });
+  }
 }
 
 }  // namespace
@@ -55,7 +74,7 @@ int main() {
     EM_ASM({ if (Module['onNoWebGl']) Module['onNoWebGl'](); });
     return 1;
   }
-  app->set_onFrameDrawn(MarkFirstSceneDrawn);
+  app->set_onFrameDrawn(MarkScenesDrawn);
   OpenFirstScene();
   vantor_page_ready();
   app->Run();

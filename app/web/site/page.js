@@ -43,7 +43,8 @@
   window.addEventListener('pageshow', function (event) { if (event.persisted) send(EVENT.visible); });
 
   // The back gesture: one history entry of our own, given back to the game each time it is used.
-  history.pushState({ vantor: true }, '');
+  // A reload keeps the entry it had; a second one would take two gestures to leave the page.
+  if (!(history.state && history.state.vantor)) history.pushState({ vantor: true }, '');
   window.addEventListener('popstate', function () {
     if (leaving) return;
     history.pushState({ vantor: true }, '');
@@ -101,6 +102,10 @@
     window.vantor = {
       state: function () { return call('vantor_test_state'); },
       pressPoint: function (slot) { return call('vantor_test_press_point', [slot]); },
+      cellPoint: function (row, column) { return call('vantor_test_cell_point', [row, column]); },
+      buttonPoint: function (name) {
+        return JSON.parse(Module.UTF8ToString(Module.ccall('vantor_test_button_point', 'number', ['string'], [name])));
+      },
       dropPoint: function (row, column) { return call('vantor_test_drop_point', [row, column]); },
       clipsReady: function () { return web ? Object.keys(web.clips).length + pendingClips.length : 0; },
     };

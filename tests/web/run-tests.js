@@ -1,0 +1,237 @@
+// Browser checks of the web build: the real page in Debian's Chromium with a phone's screen
+// (390 × 844 CSS pixels at pixel ratio 3, touch), served from a local server this script
+// starts and stops. Usage: node run-tests.js SITE_FOLDER PREFS_TOOL [PART_OF_A_CASE_NAME],
+// where PREFS_TOOL is the host's vantor-prefs, which writes the saved games the cases start
+// from. Each case runs in a fresh browser profile; the script exits non-zero when any fails.
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const { serve } = require('./static-server');
+const {
+  launch, check, waitFor, openGame, startClassicGame, state, cellsOfCompletedLines, choosePlacement, dragPiece, cellPoint,
+  preferencesWithSavedGame, seedPreferences, PHONE,
+} = require('./driver');
+
+const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
+const prefsTool = path.resolve(process.argv[3] || path.join(__dirname, '../../build/release/app/prefs/vantor-prefs'));
+
+// The brightness of the canvas at a CSS point, read from a screenshot of the page.
+async function brightnessAt(page, point) {
+  const ratio = PHONE.deviceScaleFactor;
+  return page.evaluate(async ({ png, x, y }) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width; canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const [r, g, b] = context.getImageData(x, y, 1, 1).data;
+    return (r + g + b) / 3;
+  }, { png: (await page.screenshot()).toString('base64'), x: Math.round(point.x * ratio), y: Math.round(point.y * ratio) });
+}
+
+// The saved game of the classic variant as the browser's database holds it.
+function savedGameInDatabase(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/persistent');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { resolve(null); return; }
+      const read = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/PlayerPrefs.txt');
+      read.onsuccess = () => {
+        const file = read.result;
+        resolve(file && file.contents ? new TextDecoder().decode(file.contents) : null);
+      };
+      read.onerror = () => resolve(null);
+    };
+  }));
+}
+
+// Headless Chromium keeps every tab visible, so the page is told it is hidden the way a
+// phone's browser tells it when the player switches apps.
+const setPageVisibility = (page, visibility) => page.evaluate((value) => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => value });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => value === 'hidden' });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, visibility);
+
+// The score of the classic saved game in the stored preferences text, or null.
+const savedScore = (text) => {
+  const found = /MapData0808 : \{[^]*?"score"\\?: (\d+)/.exec(text || '');
+  return found ? Number(found[1]) : null;
+};
+
+// Runs a case in a browser of its own with a new profile, closed whatever happens.
+async function inFreshBrowser(body) {
+  const { context, close } = await launch();
+  try {
+    await body(context.pages()[0] || await context.newPage());
+  } finally {
+    await close();
+  }
+}
+
+const CASES = {
+  async 'a piece dragged by touch is placed, drawn, its full lines clear and it scores'(url) {
+    await inFreshBrowser(async (page) => {
+      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'five-lines.json'));
+      await openGame(page, url);
+      await startClassicGame(page);
+      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length === 3);
+      const before = await state(page);
+      const placement = choosePlacement(before);
+      check(placement && placement.lines > 0, 'the saved board offers no line to complete');
+      const [row, column] = placement.cells[0];
+      const emptyLook = await brightnessAt(page, await cellPoint(page, row, column));
+      await dragPiece(page, placement);
+      await waitFor(page, 'the piece to leave the tray', (slot) => !window.vantor.state().tray.some((p) => p.slot === slot), placement.slot);
+      // Every line the drop completed empties as its cells clear, and the drop scores.
+      await waitFor(page, 'the completed lines to clear', (cells) =>
+        cells.every(([r, c]) => window.vantor.state().board[r][c] === '0'), placement.cells);
+      await waitFor(page, 'the clearing effect to end', () => !window.vantor.state().flags.isPlayEffect);
+      await page.waitForTimeout(1000);
+      const after = await state(page);
+      check(after.score > before.score + placement.cells.length,
+        `the cleared lines did not score (${before.score} -> ${after.score})`);
+      const clearedLook = await brightnessAt(page, await cellPoint(page, row, column));
+      check(Math.abs(clearedLook - emptyLook) < 20, `a cleared cell does not look empty (${emptyLook} -> ${clearedLook})`);
+      // Exactly the completed lines are gone; every other jewel stays where it was.
+      const { cleared } = cellsOfCompletedLines(before.board, placement.cells);
+      const placed = new Set(placement.cells.map(([r, c]) => `${r},${c}`));
+      after.board.forEach((line, r) => [...line].forEach((cell, c) => {
+        const key = `${r},${c}`;
+        const expected = cleared.has(key) ? false : before.board[r][c] !== '0' || placed.has(key);
+        check((cell !== '0') === expected, `cell ${key} is ${cell} after the drop`);
+      }));
+    });
+  },
+
+  async 'a piece placed and left on the board is drawn as a jewel'(url) {
+    await inFreshBrowser(async (page) => {
+      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'mid-game.json'));
+      await openGame(page, url);
+      await startClassicGame(page);
+      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length > 0);
+      const placement = choosePlacement(await state(page), { completingLines: false });
+      check(placement, 'no piece fits the saved board without completing a line');
+      const [row, column] = placement.cells[0];
+      const emptyLook = await brightnessAt(page, await cellPoint(page, row, column));
+      await dragPiece(page, placement);
+      await waitFor(page, 'the piece on the board', ([r, c]) => window.vantor.state().board[r][c] !== '0', [row, column]);
+      await page.waitForTimeout(400);
+      const filledLook = await brightnessAt(page, await cellPoint(page, row, column));
+      check(filledLook > emptyLook + 30, `the placed jewel is not drawn (brightness ${emptyLook} -> ${filledLook})`);
+    });
+  },
+
+  async 'a game left for another app is saved, and found again after a reload'(url) {
+    await inFreshBrowser(async (page) => {
+      const seeded = preferencesWithSavedGame(prefsTool, 'five-lines.json');
+      await seedPreferences(page, url, seeded);
+      await openGame(page, url);
+      await startClassicGame(page);
+      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length === 3);
+      const start = await state(page);
+      await dragPiece(page, choosePlacement(start));
+      await waitFor(page, 'the move to score', (score) => window.vantor.state().score > score, start.score);
+      await page.waitForTimeout(1500);
+      const played = await state(page);
+      check(savedScore(await savedGameInDatabase(page)) === savedScore(seeded.toString()),
+        'the game was stored before the page was hidden');
+
+      await setPageVisibility(page, 'hidden');
+      let saved = null;
+      for (let i = 0; i < 40 && savedScore(saved) !== played.score; ++i) {
+        await page.waitForTimeout(100);
+        saved = await savedGameInDatabase(page);
+      }
+      check(savedScore(saved) === played.score, `hiding the page did not store the game (stored score ${savedScore(saved)}, played ${played.score})`);
+      await setPageVisibility(page, 'visible');
+      const back = await state(page);
+      await page.waitForTimeout(300);
+      check((await state(page)).time > back.time, 'the game does not run again after coming back');
+
+      await openGame(page, url);
+      await startClassicGame(page);
+      await waitFor(page, 'the saved game to load', (game) => {
+        const now = window.vantor.state();
+        return JSON.stringify(now.board) === JSON.stringify(game.board) && now.score === game.score;
+      }, played);
+      const restored = await state(page);
+      check(JSON.stringify(restored.tray.map((p) => p.cells)) === JSON.stringify(played.tray.map((p) => p.cells)),
+        'the saved tray did not come back');
+    });
+  },
+
+  async 'a second visit starts from the cache with the server gone'(url, server) {
+    await inFreshBrowser(async (page) => {
+      await openGame(page, url);
+      await waitFor(page, 'the service worker to take over', () => navigator.serviceWorker.controller !== null, null, 20000);
+      await server.stop();
+      await openGame(page, url);
+      await startClassicGame(page);
+      check((await state(page)).scene === 'GamePlay', 'the offline start did not reach the play scene');
+    });
+  },
+
+  async 'the back gesture reaches the game: the game keeps the page, the menu leaves it'(url) {
+    await inFreshBrowser(async (page) => {
+      const before = url + 'manifest.webmanifest';
+      await page.goto(before);
+      await openGame(page, url);
+      await startClassicGame(page);
+      await page.evaluate(() => history.back());
+      await page.waitForTimeout(500);
+      check(page.url().startsWith(url + '?test'), `the back gesture in a game left the page for ${page.url()}`);
+      const later = await state(page);
+      await page.waitForTimeout(200);
+      check((await state(page)).time > later.time && later.scene === 'GamePlay', 'the game stopped after the back gesture');
+
+      await page.reload();
+      await openGame(page, url);
+      await waitFor(page, 'the menu to take taps', () => window.vantor.buttonPoint('Menu/button88') !== null);
+      await page.evaluate(() => history.back());
+      await page.waitForURL(before, { timeout: 5000 }).catch(() => {
+        throw new Error(`the back gesture in the menu stayed on ${page.url()}`);
+    });
+    });
+  },
+
+  async 'Chromium finds the app installable'(url) {
+    await inFreshBrowser(async (page) => {
+      await openGame(page, url);
+      await waitFor(page, 'the service worker to take over', () => navigator.serviceWorker.controller !== null, null, 20000);
+      const cdp = await page.context().newCDPSession(page);
+      const manifest = await cdp.send('Page.getAppManifest');
+      check(manifest.errors.length === 0, 'manifest errors: ' + JSON.stringify(manifest.errors));
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, 'not installable: ' + JSON.stringify(installabilityErrors));
+    });
+  },
+};
+
+(async () => {
+  check(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site} (run scripts/build-web.sh)`);
+  check(fs.existsSync(prefsTool), `no ${prefsTool} (build the release preset)`);
+  let passed = 0, failed = 0;
+  const only = process.argv[4];
+  for (const [name, run] of Object.entries(CASES)) {
+    if (only && !name.includes(only)) continue;
+    const server = await serve(site);
+    const started = Date.now();
+    try {
+      await run(server.url, server);
+      ++passed;
+      console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL ${name}: ${error.message}`);
+    } finally {
+      await server.stop().catch(() => {});
+    }
+  }
+  console.log(`browser: ${passed} passed, ${failed} failed`);
+  process.exit(failed || !passed ? 1 : 0);
+})();

@@ -8,7 +8,7 @@ const path = require('path');
 const fs = require('fs');
 const { serve } = require('./static-server');
 const {
-  launch, check, waitFor, openGame, startClassicGame, state, cellsOfCompletedLines, choosePlacement, dragPiece, cellPoint,
+  launch, check, waitFor, openGame, tapButton, startClassicGame, state, cellsOfCompletedLines, choosePlacement, dragPiece, cellPoint,
   preferencesWithSavedGame, seedPreferences, PHONE,
 } = require('./driver');
 
@@ -176,18 +176,19 @@ const CASES = {
     });
   },
 
-  async 'the back gesture reaches the game: the game keeps the page, the menu leaves it'(url) {
+  async 'the back gesture is the game\'s back key: in a game it opens and closes the settings, in the menu it leaves the page'(url) {
     await inFreshBrowser(async (page) => {
       const before = url + 'manifest.webmanifest';
       await page.goto(before);
       await openGame(page, url);
       await startClassicGame(page);
+      // In a game the back key opens the settings and a second one closes them again.
       await page.evaluate(() => history.back());
-      await page.waitForTimeout(500);
+      await waitFor(page, 'the settings to open', () => window.vantor.state().panels.includes('Setting'), null, 5000);
       check(page.url().startsWith(url + '?test'), `the back gesture in a game left the page for ${page.url()}`);
-      const later = await state(page);
-      await page.waitForTimeout(200);
-      check((await state(page)).time > later.time && later.scene === 'GamePlay', 'the game stopped after the back gesture');
+      await page.evaluate(() => history.back());
+      await waitFor(page, 'the settings to close', () => !window.vantor.state().panels.includes('Setting'), null, 5000);
+      check(page.url().startsWith(url + '?test'), `the second back gesture left the page for ${page.url()}`);
 
       await page.reload();
       await openGame(page, url);
@@ -196,6 +197,29 @@ const CASES = {
       await page.waitForURL(before, { timeout: 5000 }).catch(() => {
         throw new Error(`the back gesture in the menu stayed on ${page.url()}`);
     });
+    });
+  },
+
+  async 'sharing opens the browser\'s share sheet, or copies to the clipboard without one'(url) {
+    await inFreshBrowser(async (page) => {
+      await page.addInitScript(() => {
+        window.shared = [];
+        navigator.share = (data) => { window.shared.push({ title: data.title, text: data.text }); return Promise.resolve(); };
+      });
+      await openGame(page, url);
+      await tapButton(page, 'Menu/Share');
+      await waitFor(page, 'the share sheet', () => window.shared.length > 0, null, 5000);
+      const [sheet] = await page.evaluate(() => window.shared);
+      check(sheet.title && /^https?:\/\//.test(sheet.text), `the share sheet got ${JSON.stringify(sheet)}`);
+
+      const bare = await page.context().newPage();
+      await page.close();
+      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+      await bare.addInitScript(() => { delete Navigator.prototype.share; });
+      await openGame(bare, url);
+      await tapButton(bare, 'Menu/Share');
+      const expected = `${sheet.title}\n${sheet.text}`;
+      await waitFor(bare, 'the clipboard', async (text) => (await navigator.clipboard.readText()) === text, expected, 5000);
     });
   },
 

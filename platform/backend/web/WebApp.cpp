@@ -3,11 +3,15 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backend/web/WebPlatform.h"
+#include "platform/backend/web/WebShareSheet.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
+#include "platform/services/Services.h"
 
 extern "C" {
 int vantor_gl_setup();
@@ -57,6 +61,12 @@ WebApp::WebApp(WebAppOptions options) : options_(std::move(options)) {
   platform->set_recordSounds(options_.recordSounds);
   platform_ = platform.get();
   world_ = &engine::World::Create(std::move(config), std::move(platform));
+  services::Services& services = services::Services::Current();
+  services.Install(std::make_unique<WebShareSheet>());
+  services.SetWallClock([] {
+    return static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  });
   InstallInputCallbacks();
 }
 

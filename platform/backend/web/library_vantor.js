@@ -277,6 +277,26 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  vantor_share: function (subjectPointer, textPointer, pathPointer) {
+    var subject = UTF8ToString(subjectPointer), text = UTF8ToString(textPointer), path = UTF8ToString(pathPointer);
+    function copy() {
+      if (navigator.clipboard) navigator.clipboard.writeText(subject + '\n' + text).catch(function (e) { console.warn('vantor: cannot copy', e); });
+    }
+    if (!navigator.share) { copy(); return 0; }
+    var data = { title: subject, text: text };
+    if (path) {
+      try {
+        var file = new File([FS.readFile(path)], path.substring(path.lastIndexOf('/') + 1), { type: 'image/png' });
+        if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
+      } catch (e) {
+        console.warn('vantor: the picture cannot be shared', e);
+      }
+    }
+    // The player closing the sheet is no failure; a sheet that cannot open leaves the clipboard.
+    navigator.share(data).catch(function (e) { if (e.name !== 'AbortError') copy(); });
+    return 1;
+  },
+
   vantor_sync_persistent__deps: ['$VantorWeb'],
   vantor_sync_persistent: function () { VantorWeb.flushSync(); },
 

@@ -23,15 +23,20 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (run scripts/setup.sh, or set VANTOR_CHROMIUM)');
 }
 
-async function launch() {
+// With gpuProcess, drawing and compositing run in Chromium's GPU process (on its software GL) as
+// they do on a phone; without it, as the tests run, every frame is read back onto the page's
+// main thread, which is fine for checks and far too slow for timings.
+async function launch({ gpuProcess = false } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vantor-chromium-'));
   // The sandbox cannot start as root; as anyone else it stays on.
   const context = await chromium.launchPersistentContext(profile, {
     ...PHONE,
     executablePath: chromiumPath(),
     chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--disable-quic'],
+    args: [
+      ...(gpuProcess ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-gpu']),
+      '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+    ],
   });
   return { context, close: async () => { await context.close(); fs.rmSync(profile, { recursive: true, force: true }); } };
 }

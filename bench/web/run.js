@@ -1,0 +1,146 @@
+// Web figures, on the built page served from loopback in Debian's headless Chromium as a phone
+// (drawing in its GPU process on software GL), with the page's processor slowed four times (CDP
+// CPU throttling) as on a mid-range phone:
+// - the gzipped size of everything a first visit downloads;
+// - the time from navigation to the first complete frame of the menu, on a first visit and on
+//   a second one started from the service worker's cache;
+// - the main thread's work a frame (every animation-frame callback timed from the page) and the
+//   gaps between frames, over 20 s of play that drags pieces and clears lines, from a saved game
+//   where the first drop clears five lines;
+// - how busy the main thread stays once play is idle.
+// Usage: node bench/web/run.js SITE_FOLDER PREFS_TOOL
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const zlib = require('zlib');
+const { serve } = require('../../tests/web/static-server');
+const {
+  launch, waitFor, openGame, startClassicGame, state, choosePlacement, dragPiece, preferencesWithSavedGame, seedPreferences,
+} = require('../../tests/web/driver');
+
+const site = path.resolve(process.argv[2] || 'build/web/site');
+const prefsTool = path.resolve(process.argv[3] || 'build/release/app/prefs/vantor-prefs');
+const THROTTLING = 4;
+const STARTS = 3;
+const PLAY_SECONDS = 20;
+const IDLE_SECONDS = 5;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+};
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+function payload() {
+  const files = fs.readdirSync(site, { recursive: true }).filter((name) => fs.statSync(path.join(site, name)).isFile());
+  let raw = 0, gzipped = 0;
+  console.log('payload of a first visit (every file the service worker caches):');
+  for (const name of files.sort()) {
+    const body = fs.readFileSync(path.join(site, name));
+    const packed = zlib.gzipSync(body, { level: 9 }).length;
+    raw += body.length; gzipped += packed;
+    console.log(`  ${name.padEnd(28)} ${String(body.length).padStart(9)} B  ${String(packed).padStart(8)} B gzipped`);
+  }
+  console.log(`  total ${(raw / 1024).toFixed(0)} KiB, ${(gzipped / 1024).toFixed(0)} KiB gzipped (budget 1024 KiB)`);
+}
+
+async function throttle(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: THROTTLING });
+  return cdp;
+}
+
+const markTime = (page, name) => page.evaluate((mark) => {
+  const entry = performance.getEntriesByName(mark)[0];
+  return entry ? entry.startTime : null;
+}, name);
+
+async function startUp(url) {
+  const first = [], second = [];
+  for (let run = 0; run < STARTS; ++run) {
+    const { context, close } = await launch({ gpuProcess: true });
+    try {
+      const page = context.pages()[0] || await context.newPage();
+      await throttle(page);
+      for (const times of [first, second]) {
+        await page.goto(url);
+        await waitFor(page, 'the menu', () => performance.getEntriesByName('first-scene-drawn').length > 0, null, 30000);
+        times.push(await markTime(page, 'first-scene-drawn'));
+        await waitFor(page, 'the service worker', () => navigator.serviceWorker.controller !== null, null, 30000);
+      }
+    } finally {
+      await close();
+    }
+  }
+  console.log(`navigation to the menu's first complete frame, ${THROTTLING}x throttled, median of ${STARTS}:`);
+  console.log(`  first visit ${ms(median(first))} (${first.map(ms).join(', ')})`);
+  console.log(`  second visit, from the cache ${ms(median(second))} (${second.map(ms).join(', ')})`);
+}
+
+// Times every animation-frame callback (the game's frame) and the gaps between frames.
+function recordFrames() {
+  const request = window.requestAnimationFrame.bind(window);
+  window.vantorFrames = { work: [], gaps: [], recording: false, last: 0 };
+  window.requestAnimationFrame = (callback) => request((time) => {
+    const frames = window.vantorFrames;
+    const start = performance.now();
+    callback(time);
+    if (!frames.recording) return;
+    frames.work.push(performance.now() - start);
+    if (frames.last) frames.gaps.push(time - frames.last);
+    frames.last = time;
+  });
+}
+
+async function play(url) {
+  const { context, close } = await launch({ gpuProcess: true });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'five-lines.json'));
+    await page.addInitScript(recordFrames);
+    await openGame(page, url);
+    await startClassicGame(page);
+    await waitFor(page, 'the saved game', () => window.vantor.state().tray.length === 3);
+    const cdp = await throttle(page);
+    await page.waitForTimeout(1000);
+    await page.evaluate(() => { window.vantorFrames.recording = true; });
+    const start = Date.now();
+    let drops = 0, lines = 0;
+    while (Date.now() - start < PLAY_SECONDS * 1000) {
+      const now = await state(page);
+      const placement = now.flags.isGameOver ? null : choosePlacement(now);
+      if (!placement) break;
+      await dragPiece(page, placement);
+      ++drops; lines += placement.lines;
+      await page.waitForTimeout(300);
+    }
+    const played = (Date.now() - start) / 1000;
+    const frames = await page.evaluate(() => { window.vantorFrames.recording = false; return window.vantorFrames; });
+    console.log(`play, ${THROTTLING}x throttled: ${drops} drops clearing ${lines} lines in ${played.toFixed(1)} s, ${frames.work.length} frames`);
+    console.log(`  main-thread work a frame: median ${ms(median(frames.work))}, p99 ${ms(percentile(frames.work, 0.99))}, max ${ms(Math.max(...frames.work))}`);
+    console.log(`  gap between frames: median ${ms(median(frames.gaps))}, p99 ${ms(percentile(frames.gaps, 0.99))}, max ${ms(Math.max(...frames.gaps))}, ${frames.gaps.filter((gap) => gap > 33.4).length} over 33 ms`);
+
+    await page.waitForTimeout(3000);
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const before = await busy();
+    await page.waitForTimeout(IDLE_SECONDS * 1000);
+    const share = (await busy()) - before;
+    console.log(`  main thread busy while idle in play: ${(100 * share / IDLE_SECONDS).toFixed(1)} % (${THROTTLING}x throttled)`);
+  } finally {
+    await close();
+  }
+}
+
+(async () => {
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no web build in ${site} (run scripts/build-web.sh)`);
+  payload();
+  const server = await serve(site);
+  try {
+    await startUp(server.url);
+    await play(server.url);
+  } finally {
+    await server.stop();
+  }
+})().catch((error) => { console.error(`bench: ${error.message}`); process.exit(1); });

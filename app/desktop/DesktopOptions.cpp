@@ -5,12 +5,13 @@
 
 const char* const kDesktopUsage =
     "usage: vantor [--variant 8|9|10|11] [--data-dir DIR] [--window WxH] [--screenshot FILE --after SECONDS]\n"
-    "              [--seed N] [--fixed-step] [--stats FILE] [--developer-keys]\n"
+    "              [--seed N] [--fixed-step] [--stats FILE] [--developer-keys] [--server URL]\n"
     "  --variant     open the play scene of that variant instead of the menu\n"
     "  --data-dir    folder for preferences and saved games (default: the user's data folder)\n"
     "  --screenshot  write the frame drawn after SECONDS as a PNG file, then quit\n"
     "  --seed        seed of the game's random numbers (default: random)\n"
     "  --fixed-step  advance exactly 1/60 s a frame and do not wait for the clock (reproducible runs)\n"
+    "  --server      the leaderboard server, http://HOST:PORT (default: the build's setting)\n"
     "  --stats       write the run's frame times, start-up time and peak memory as JSON at exit\n"
     "  --developer-keys  with a finger down, T writes the game as help_start_3.json into the data-dir,\n"
     "                X opens the game-over panel and P the tip";
@@ -68,6 +69,11 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
       valid = ParseNumber(value, options.seed);
     else if (argument == "--stats")
       options.statsPath = value;
+    else if (argument == "--server") {
+      valid = value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0;
+      options.server = value;
+      while (!options.server.empty() && options.server.back() == '/') options.server.pop_back();
+    }
     else {
       error = "unknown argument " + argument;
       return std::nullopt;

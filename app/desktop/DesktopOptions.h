@@ -16,6 +16,7 @@ struct DesktopOptions {
   std::uint32_t seed = 0;
   bool fixedStep = false;
   bool developerKeys = false;  // the play scene's authoring keys T, X and P answer
+  std::string server;  // the leaderboard server ("http://host:port"); empty: the build setting
   std::string statsPath;  // the run's frame figures as JSON, written when the game ends
 };
 

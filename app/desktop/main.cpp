@@ -7,6 +7,7 @@
 
 #include "DesktopOptions.h"
 #include "platform/backend/sdl/SdlApp.h"
+#include "platform/services/LeaderboardAccount.h"
 #include "scenes/FirstScene.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   }
   if (!options->screenshotPath.empty()) app.CaptureAndQuitAt(options->screenshotPath, options->screenshotAfter);
 
+  services::LeaderboardAccount::serverAddress = options->server;
   OpenFirstScene(options->variant);
   app.Run();
 

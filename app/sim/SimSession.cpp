@@ -11,9 +11,9 @@
 #include "game/presentation/MusicManager.h"
 #include "game/presentation/NamedButton.h"
 #include "game/presentation/PoolsSound.h"
-#include "game/services/DataServer.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/services/BuildSettings.h"
+#include "platform/services/LeaderboardAccount.h"
 #include "platform/backend/raster/DrawListRasterizer.h"
 #include "platform/backend/raster/SoftwareCanvas.h"
 #include "platform/engine/Camera.h"
@@ -78,8 +78,8 @@ SimSession::SimSession(const SimOptions& options) {
   }
   variant_ = options.variant;
   if (!options.adsReady) services::BuildSettings::Current().advertising = false;
-  DataServer::serverAddress = options.server;
-  DataServer::timeoutSeconds = options.serverTimeoutSeconds;
+  services::LeaderboardAccount::serverAddress = options.server;
+  services::LeaderboardAccount::timeoutSeconds = options.serverTimeoutSeconds;
   // A request's answer arrives in the frame after it was sent, however long the server takes,
   // so that a script prints the same bytes on every run.
   platform().set_waitForHttp(true);

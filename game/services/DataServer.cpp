@@ -6,15 +6,15 @@
 #include "game/services/LeaderBoardData.h"
 #include "game/services/ServiceSeams.h"
 #include "game/storage/PlayerPrefs.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/EnginePrefs.h"
 #include "platform/engine/Json.h"
-#include "platform/services/BuildSettings.h"
+#include "platform/services/LeaderboardAccount.h"
 
 namespace {
 
+namespace Account = services::LeaderboardAccount;
+
 constexpr int kShowLeaderboard = 2;
-constexpr long kCreated = 201;
 constexpr long kOk = 200;
 constexpr long kUnknownToken = 401;
 
@@ -33,7 +33,6 @@ void DataServer::Awake() {
   }
   instance = this;
   engine::GameObject::DontDestroyOnLoad(gameObject());
-  if (serverAddress.empty()) serverAddress = services::BuildSettings::Current().leaderboardServer;
   ServiceSeams::Current().dataServer.Request.Fill([this](int idAction) { Request(idAction); }, this);
 }
 
@@ -46,54 +45,30 @@ void DataServer::Request(int idAction) {
   EnsurePlayer(idAction, [this, idAction] { EnsureName(idAction, true, [this, idAction] { Submit(idAction, true); }); });
 }
 
-engine::HttpRequest DataServer::Post(const std::string& path, const std::string& body) const {
-  engine::HttpRequest request{serverAddress + path, timeoutSeconds};
-  request.method = "POST";
-  request.body = body;
-  request.headers = {{"Content-Type", "application/json"}};
-  std::string token = engine::PlayerPrefs::GetString(KEY_TOKEN);
-  if (!token.empty()) request.headers.emplace_back("Authorization", "Bearer " + token);
-  return request;
-}
-
-void DataServer::Send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onDone) {
-  if (serverAddress.empty()) {
-    onDone(engine::HttpResponse{0, {}, "no leaderboard server configured"});
-    return;
-  }
-  engine::Http::Send(request, std::move(onDone), this);
-}
-
 void DataServer::EnsurePlayer(int idAction, const Step& next) {
-  if (!engine::PlayerPrefs::GetString(KEY_TOKEN).empty()) return next();
-  const std::string name = PlayerName();
-  engine::Json body{{"name", name}, {"device", engine::SystemInfo::deviceUniqueIdentifier()}};
-  Send(Post("/v1/players", engine::JsonRecord::ToCompact(body)), [this, idAction, name, next](const engine::HttpResponse& response) {
-    engine::Json reply = engine::Json::parse(response.body, nullptr, false);
-    if (response.error.empty() && response.status == kCreated && reply.is_object() && reply["token"].is_string() &&
-        reply["name"].is_string()) {
-      engine::PlayerPrefs::SetString(KEY_TOKEN, reply["token"].get<std::string>());
-      engine::PlayerPrefs::SetString(KEY_SERVER_NAME, name);
-      engine::PlayerPrefs::Save();
-      return next();
-    }
-    Fail(idAction);
-  });
+  if (Account::Registered()) return next();
+  engine::Ref<DataServer> self(this);
+  Account::Register(PlayerName(), [self, idAction, next](bool registered) {
+    if (!self) return;
+    if (registered) return next();
+    self->Fail(idAction);
+  }, this);
 }
 
 void DataServer::EnsureName(int idAction, bool mayRetry, const Step& next) {
   const std::string name = PlayerName();
-  if (engine::PlayerPrefs::GetString(KEY_SERVER_NAME) == name) return next();
-  Send(Post("/v1/player/name", engine::JsonRecord::ToCompact(engine::Json{{"name", name}})),
+  if (engine::PlayerPrefs::GetString(Account::KEY_SERVER_NAME) == name) return next();
+  Account::Send(Account::Post("/v1/player/name", engine::JsonRecord::ToCompact(engine::Json{{"name", name}})),
        [this, idAction, mayRetry, name, next](const engine::HttpResponse& response) {
          if (response.error.empty() && response.status == kOk) {
-           engine::PlayerPrefs::SetString(KEY_SERVER_NAME, name);
+           engine::PlayerPrefs::SetString(Account::KEY_SERVER_NAME, name);
            engine::PlayerPrefs::Save();
            return next();
          }
          if (response.status == kUnknownToken && mayRetry) return StartOver(idAction);
          Fail(idAction);
-       });
+       },
+       this);
 }
 
 void DataServer::Submit(int idAction, bool mayRetry) {
@@ -102,17 +77,15 @@ void DataServer::Submit(int idAction, bool mayRetry) {
   const int rowsAbove = LeaderBoard::instance != nullptr ? LeaderBoard::instance->RowsAbovePlayer() : 0;
   engine::Json body{{"score", best < 0 ? 0 : best}, {"leaders", rowsAbove}};
   const std::string path = "/v1/boards/" + std::to_string(Data::idTypeGame) + "/scores";
-  Send(Post(path, engine::JsonRecord::ToCompact(body)), [this, idAction, mayRetry](const engine::HttpResponse& response) {
+  Account::Send(Account::Post(path, engine::JsonRecord::ToCompact(body)), [this, idAction, mayRetry](const engine::HttpResponse& response) {
     if (response.status == kUnknownToken && mayRetry) return StartOver(idAction);
     if (!response.error.empty() || response.status != kOk) return Fail(idAction);
     RequestSuccess(response.body, idAction);
-  });
+  }, this);
 }
 
 void DataServer::StartOver(int idAction) {
-  engine::PlayerPrefs::DeleteKey(KEY_TOKEN);
-  engine::PlayerPrefs::DeleteKey(KEY_SERVER_NAME);
-  engine::PlayerPrefs::Save();
+  Account::Forget();
   EnsurePlayer(idAction, [this, idAction] { EnsureName(idAction, false, [this, idAction] { Submit(idAction, false); }); });
 }
 

@@ -2,30 +2,21 @@
 // The client of the game's leaderboard server. Request(2) opens the panel and fetches the
 // current variant's board in the background; any other action only fetches, to take over a
 // higher best from the server. A request submits the variant's stored best and reads back the
-// player's rank and the leading players. The device registers itself on its first request and
-// keeps the token it is given in the engine's store; a name changed in the game reaches the
-// server before the next board is read. There is one client for the whole run, in instance;
-// it survives scene changes and a second copy destroys itself.
+// player's rank and the leading players. The device registers itself on its first request
+// (the login is the account's, shared with the global board); a name changed in the game
+// reaches the server before the next board is read. There is one client for the whole run,
+// in instance; it survives scene changes and a second copy destroys itself.
 
 #include <functional>
 #include <string>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Http.h"
 
 class DataServer : public engine::Component {
  public:
   static inline DataServer* instance = nullptr;
   // The last reply body received.
   std::string text;
-
-  // Where the server is ("http://host:port", no trailing slash); empty: no server, every
-  // request fails as if the network were down.
-  static inline std::string serverAddress;
-  static inline float timeoutSeconds = 10;
-
-  static inline const std::string KEY_TOKEN = "LeaderboardToken";
-  static inline const std::string KEY_SERVER_NAME = "LeaderboardName";  // the name the server has
 
   void Awake() override;
   void OnDestroy() override;
@@ -39,9 +30,7 @@ class DataServer : public engine::Component {
   void EnsurePlayer(int idAction, const Step& next);
   void EnsureName(int idAction, bool mayRetry, const Step& next);
   void Submit(int idAction, bool mayRetry);
-  void Send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onDone);
   // An unknown token (the server lost its data, or another server): forget it and start over.
   void StartOver(int idAction);
   void Fail(int idAction);
-  engine::HttpRequest Post(const std::string& path, const std::string& body) const;
 };

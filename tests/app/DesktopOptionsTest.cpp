@@ -25,7 +25,8 @@ TEST(DesktopOptions, DefaultsToTheMenuInAPortraitWindow) {
 
 TEST(DesktopOptions, ReadsEveryOption) {
   auto options = Parse({"--variant", "11", "--data-dir", "/tmp/d", "--window", "360x780", "--screenshot", "a.png",
-                        "--after", "2.5", "--seed", "42", "--fixed-step", "--stats", "s.json"});
+                        "--after", "2.5", "--seed", "42", "--fixed-step", "--stats", "s.json",
+                        "--server", "http://127.0.0.1:8475/"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->variant, std::optional<int>(11));
   EXPECT_EQ(options->dataDir, "/tmp/d");
@@ -36,6 +37,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
   EXPECT_EQ(options->seed, 42u);
   EXPECT_TRUE(options->fixedStep);
   EXPECT_EQ(options->statsPath, "s.json");
+  EXPECT_EQ(options->server, "http://127.0.0.1:8475");
 }
 
 TEST(DesktopOptions, RefusesMalformedArguments) {
@@ -43,7 +45,7 @@ TEST(DesktopOptions, RefusesMalformedArguments) {
       {"--variant", "7"},     {"--variant", "12"},      {"--variant", "8x"},       {"--window", "450"},
       {"--window", "0x800"},  {"--window", "450x-1"},   {"--after", "2"},          {"--screenshot", "a.png"},
       {"--screenshot", "a.png", "--after", "soon"},     {"--after", "-1", "--screenshot", "a.png"},
-      {"--seed"},             {"--frobnicate", "1"},    {"stray"},
+      {"--seed"},             {"--frobnicate", "1"},    {"stray"},                 {"--server", "127.0.0.1:8475"},
   };
   for (const auto& arguments : refused) {
     std::string error;

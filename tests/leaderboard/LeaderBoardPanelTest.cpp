@@ -18,6 +18,7 @@
 #include "game/storage/PlayerPrefs.h"
 #include "platform/backend/common/TemporaryFolder.h"
 #include "platform/engine/EnginePrefs.h"
+#include "platform/services/LeaderboardAccount.h"
 #include "tests/server/ServerProcess.h"
 
 namespace {
@@ -35,7 +36,7 @@ class LeaderBoardPanelTest : public ::testing::Test {
  protected:
   void TearDown() override {
     session_.reset();
-    DataServer::serverAddress.clear();
+    services::LeaderboardAccount::serverAddress.clear();
   }
 
   void Boot(const std::string& server, int localBest = 0, float timeoutSeconds = 5, int variant = 8) {
@@ -65,7 +66,7 @@ class LeaderBoardPanelTest : public ::testing::Test {
 
   Json State() { return reporter_.Report(session_->world(), session_->platform().playedSounds()); }
   Json Board() { return State()["leaderboard"]; }
-  static std::string Token() { return engine::PlayerPrefs::GetString(DataServer::KEY_TOKEN); }
+  static std::string Token() { return engine::PlayerPrefs::GetString(services::LeaderboardAccount::KEY_TOKEN); }
 
   static std::vector<std::string> RowNames(const Json& board) {
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
 #include "scenes/ServiceObjects.h"
 
 #include "game/services/AdMobController.h"
+#include "game/services/GameServices.h"
 #include "game/services/ServiceCalls.h"
 #include "game/services/Share.h"
 
@@ -11,5 +12,6 @@ void SpawnServiceObjects() {
   holder->AddComponent<ServiceCalls>();
   holder->AddComponent<AdMobController>();
   holder->AddComponent<Share>();
+  holder->AddComponent<GameServices>();
   holder->AddComponent<init>();
 }

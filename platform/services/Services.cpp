@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/services/BuildSettings.h"
+#include "platform/services/GameServicesClient.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/RatingPrompt.h"
@@ -59,6 +60,11 @@ Analytics& Services::analytics() {
 WebPages& Services::pages() {
   if (!pages_) pages_ = std::make_unique<EngineWebPages>();
   return *pages_;
+}
+
+GameServicesClient& Services::gameServices() {
+  if (!gameServices_) gameServices_ = std::make_unique<GameServicesClient>();
+  return *gameServices_;
 }
 
 void Services::Install(std::unique_ptr<Advertising> ads) { ads_ = std::move(ads); }

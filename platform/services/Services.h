@@ -25,6 +25,7 @@ class World;
 
 namespace services {
 
+class GameServicesClient;
 class HouseAds;
 class RatingPrompt;
 
@@ -53,6 +54,7 @@ class Services {
   RatingPopup& rating();
   Analytics& analytics();
   WebPages& pages();
+  GameServicesClient& gameServices();
 
   void Install(std::unique_ptr<Advertising> ads);
   void Install(std::unique_ptr<ShareSheet> share);
@@ -78,6 +80,7 @@ class Services {
   std::unique_ptr<RatingPopup> rating_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<WebPages> pages_;
+  std::unique_ptr<GameServicesClient> gameServices_;
 };
 
 }  // namespace services

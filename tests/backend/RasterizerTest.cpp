@@ -245,4 +245,46 @@ TEST_F(RasterizerTest, SpriteRastersFollowTheDrawnSizeInBuckets) {
   ExpectPixel(canvas, 100, 20, Color32{255, 255, 0, 255});
 }
 
+// The desktop window's rasteriser makes art and text on worker threads: a frame never shows a
+// solid block in place of art still being made, a complete frame (a picture) waits for it, and
+// a sprite reaching a new size is drawn from the raster it already has meanwhile.
+TEST_F(RasterizerTest, ALiveRasteriserDrawsArtOnlyOnceMadeAndACompleteFrameWaitsForIt) {
+  const bool haveFonts = !raster::FontLibrary().FileFor("bold").empty();
+  engine::SpriteRenderer* sprite = Quad({1, 0.5f, 0}, {4, 4}, Color{1, 1, 1, 1}, Halves());  // SDL y 30..70
+  engine::TextMesh* label = Label("HH", engine::TextAlign::Left);
+  label->transform()->set_position({-8, 3, 0});  // SDL (10, 25), clear of the sprite
+  raster::SoftwareCanvas canvas(200, 100);
+  raster::DrawListRasterizer rasterizer(canvas.renderer(), "/usr/share/fonts", true);
+  app_->Step();
+  auto inkLeftOfTheSprite = [&canvas] {
+    int ink = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < 70; ++x) ink += canvas.PixelAt(x, y).r >= 128;
+    return ink;
+  };
+
+  rasterizer.Render(app_->lastFrame());
+  ExpectPixel(canvas, 100, 38, kBlack);  // not yet made: nothing, rather than a white block
+  ExpectPixel(canvas, 100, 62, kBlack);
+
+  rasterizer.Render(app_->lastFrame(), true);
+  ExpectPixel(canvas, 100, 38, Color32{255, 255, 0, 255});
+  ExpectPixel(canvas, 100, 62, Color32{0, 255, 0, 255});
+  if (haveFonts) {
+    EXPECT_GT(inkLeftOfTheSprite(), 50);
+  }
+
+  sprite->size = {8, 8};  // 80 px: a raster of its own, drawn from the 40 px one meanwhile
+  label->characterSize = 4;
+  app_->Step();
+  rasterizer.Render(app_->lastFrame());
+  ExpectPixel(canvas, 100, 20, Color32{255, 255, 0, 255}, 40);
+  ExpectPixel(canvas, 100, 80, Color32{0, 255, 0, 255}, 40);
+  if (haveFonts) {
+    EXPECT_GT(inkLeftOfTheSprite(), 50);  // the text at its old size, stretched
+  }
+  rasterizer.Render(app_->lastFrame(), true);
+  EXPECT_EQ(rasterizer.sprites().size(), 2u);
+}
+
 }  // namespace

@@ -24,16 +24,21 @@ float AxisLength(const engine::Affine2D& m, engine::Vector2 axis) { return m.App
 int PixelEdge(float value) { return static_cast<int>(std::floor(value + 0.5f)); }
 }  // namespace
 
-DrawListRasterizer::DrawListRasterizer(SDL_Renderer* renderer, const std::string& fontsFolder)
-    : renderer_(renderer), fonts_(fontsFolder), sprites_(renderer), texts_(renderer, fonts_) {}
+DrawListRasterizer::DrawListRasterizer(SDL_Renderer* renderer, const std::string& fontsFolder, bool live)
+    : renderer_(renderer), fonts_(fontsFolder), sprites_(renderer, live), texts_(renderer, fonts_, live) {}
 
 void DrawListRasterizer::ClearCaches() {
   sprites_.Clear();
   texts_.Clear();
 }
 
-void DrawListRasterizer::Render(const engine::DrawList& list) {
+void DrawListRasterizer::Render(const engine::DrawList& list, bool complete) {
   ++frame_;
+  complete_ = complete;
+  // A complete frame waits here for what earlier frames asked for, and below for what it
+  // asks for itself.
+  sprites_.TakeFinished(frame_, complete);
+  texts_.TakeFinished(frame_, complete);
   SDL_RenderGetScale(renderer_, &renderScaleX_, &renderScaleY_);
   if (renderScaleX_ <= 0 || renderScaleY_ <= 0) renderScaleX_ = renderScaleY_ = 1;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -99,7 +104,13 @@ void DrawListRasterizer::DrawSprite(const engine::DrawCommand& command, const en
   SDL_Texture* texture = nullptr;
   if (command.sprite) {
     engine::Vector2 drawnPixels{AxisLength(quad, {1, 0}) * renderScaleX_, AxisLength(quad, {0, 1}) * renderScaleY_};
-    texture = sprites_.Get(*command.sprite, drawnPixels, frame_);
+    SpriteTextureCache::Raster raster = sprites_.Get(*command.sprite, drawnPixels, frame_);
+    if (raster.pending && complete_) {
+      sprites_.TakeFinished(frame_, true);
+      raster = sprites_.Get(*command.sprite, drawnPixels, frame_);
+    }
+    if (raster.pending && !raster.texture) return;
+    texture = raster.texture;
   }
   DrawQuad(quad, texture, command.color);
 }
@@ -108,7 +119,12 @@ void DrawListRasterizer::DrawText(const engine::DrawCommand& command, const engi
   engine::Affine2D anchor = toPixels * command.transform;
   float lineHeightPixels = command.fontSize * AxisLength(anchor, {0, 1}) * renderScaleY_;
   if (lineHeightPixels < 1) return;
-  TextTexture text = texts_.Get(command.font, TextBucket(lineHeightPixels), command.align, command.text, frame_);
+  const int lineHeight = TextBucket(lineHeightPixels);
+  TextTexture text = texts_.Get(command.font, lineHeight, command.align, command.text, frame_);
+  if (complete_ && texts_.pending()) {
+    texts_.TakeFinished(frame_, true);
+    text = texts_.Get(command.font, lineHeight, command.align, command.text, frame_);
+  }
   if (!text.texture) return;
   // The block is anchored at its vertical centre and at its left, centre or right edge.
   float width = text.widthInLines * command.fontSize, height = text.heightInLines * command.fontSize;

@@ -6,6 +6,10 @@
 // drawn at (see RasterBuckets.h), text with SDL_ttf, and commands bound to masks are clipped to
 // the masks' screen rectangles (see MaskRegions.h).
 //
+// For a live window (the desktop game) sprite rasters and strings are made on worker threads
+// (see SpriteTextureCache.h and TextTextureCache.h), so no frame stalls while new art or text
+// appears. Pictures and the headless checks draw every frame complete.
+//
 // The renderer's output is expected to be the list's screen size in logical pixels (a target
 // of that size, or SDL_RenderSetLogicalSize); a render scale above one makes sharper rasters.
 
@@ -23,10 +27,12 @@ namespace raster {
 
 class DrawListRasterizer {
  public:
-  explicit DrawListRasterizer(SDL_Renderer* renderer, const std::string& fontsFolder = "/usr/share/fonts");
+  explicit DrawListRasterizer(SDL_Renderer* renderer, const std::string& fontsFolder = "/usr/share/fonts",
+                              bool live = false);
 
-  // Clears to the list's colour and draws every command; the caller presents or saves.
-  void Render(const engine::DrawList& list);
+  // Clears to the list's colour and draws every command; the caller presents or saves. A
+  // complete frame (one saved as a picture) waits for every raster it needs.
+  void Render(const engine::DrawList& list, bool complete = false);
   // Forgets every raster, e.g. when the renderer's output changes size.
   void ClearCaches();
 
@@ -45,6 +51,7 @@ class DrawListRasterizer {
   TextTextureCache texts_;
   float renderScaleX_ = 1, renderScaleY_ = 1;
   long frame_ = 0;
+  bool complete_ = false;
 };
 
 }  // namespace raster

@@ -1,7 +1,6 @@
 #include "platform/backend/raster/SpriteTextureCache.h"
 
-#include <SDL_image.h>
-
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,12 +13,16 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 }  // namespace
 
+SpriteTextureCache::SpriteTextureCache(SDL_Renderer* renderer, bool inBackground)
+    : renderer_(renderer), background_(inBackground ? std::make_unique<BackgroundRasterizer>() : nullptr) {}
+
 SpriteTextureCache::~SpriteTextureCache() { Clear(); }
 
 void SpriteTextureCache::Clear() {
   for (auto& [key, entry] : textures_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   textures_.clear();
+  pending_.clear();
 }
 
 const std::string* SpriteTextureCache::FileText(const std::string& path) {
@@ -37,10 +40,7 @@ const std::string* SpriteTextureCache::FileText(const std::string& path) {
   return found->second ? &*found->second : nullptr;
 }
 
-SDL_Texture* SpriteTextureCache::Rasterise(const std::string& svg, int width, int height) {
-  SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
-  if (source) SDL_RWclose(source);
+SDL_Texture* SpriteTextureCache::MakeTexture(SDL_Surface* surface) {
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
@@ -50,8 +50,34 @@ SDL_Texture* SpriteTextureCache::Rasterise(const std::string& svg, int width, in
   return texture;
 }
 
-SDL_Texture* SpriteTextureCache::Get(const engine::Sprite& sprite, engine::Vector2 pixelSize, long frame) {
-  if (sprite.path.empty() || sprite.size.x <= 0 || sprite.size.y <= 0) return nullptr;
+void SpriteTextureCache::Store(const std::pair<std::string, int>& key, SDL_Texture* texture, long frame) {
+  if (!texture && reportedFailures_.insert(key.first).second)
+    engine::Debug::LogWarning("cannot rasterise sprite " + key.first + ": " + SDL_GetError());
+  auto [entry, added] = textures_.emplace(key, Entry{texture, frame});
+  if (!added && texture) SDL_DestroyTexture(texture);  // made twice (a clear came between): keep one
+}
+
+// The raster of the same file closest in size: the smallest that covers the drawn size, else
+// the largest there is.
+SDL_Texture* SpriteTextureCache::NearestOf(const std::string& path, int bucket, long frame) {
+  Entry* best = nullptr;
+  int bestSize = 0;
+  for (auto it = textures_.lower_bound({path, 0}); it != textures_.end() && it->first.first == path; ++it) {
+    if (!it->second.texture) continue;
+    const int size = it->first.second;
+    const bool covers = size >= bucket, bestCovers = bestSize >= bucket;
+    if (!best || (covers != bestCovers ? covers : covers ? size < bestSize : size > bestSize)) {
+      best = &it->second;
+      bestSize = size;
+    }
+  }
+  if (!best) return nullptr;
+  best->lastUsed = frame;
+  return best->texture;
+}
+
+SpriteTextureCache::Raster SpriteTextureCache::Get(const engine::Sprite& sprite, engine::Vector2 pixelSize, long frame) {
+  if (sprite.path.empty() || sprite.size.x <= 0 || sprite.size.y <= 0) return {};
   // The raster keeps the sprite's aspect and must cover the drawn size on both axes.
   float scale = std::max(pixelSize.x / sprite.size.x, pixelSize.y / sprite.size.y);
   float longSide = std::max(sprite.size.x, sprite.size.y);
@@ -59,18 +85,31 @@ SDL_Texture* SpriteTextureCache::Get(const engine::Sprite& sprite, engine::Vecto
   auto key = std::make_pair(sprite.path, bucket);
   auto found = textures_.find(key);
   if (found == textures_.end()) {
-    SDL_Texture* texture = nullptr;
-    if (const std::string* svg = FileText(sprite.path)) {
-      int width = std::max(1, static_cast<int>(std::ceil(bucket * sprite.size.x / longSide)));
-      int height = std::max(1, static_cast<int>(std::ceil(bucket * sprite.size.y / longSide)));
-      texture = Rasterise(*svg, width, height);
+    const std::string* svg = FileText(sprite.path);
+    int width = std::max(1, static_cast<int>(std::ceil(bucket * sprite.size.x / longSide)));
+    int height = std::max(1, static_cast<int>(std::ceil(bucket * sprite.size.y / longSide)));
+    if (svg && background_) {
+      const bool queued =
+          std::any_of(pending_.begin(), pending_.end(), [&key](const auto& job) { return job.second == key; });
+      if (!queued)
+        pending_.emplace(background_->Queue([svg = *svg, width, height] {
+          return BackgroundRasterizer::Output{RasteriseSvg(svg, width, height)};
+        }),
+                         key);
+      return {NearestOf(sprite.path, bucket, frame), true};
     }
-    if (!texture && reportedFailures_.insert(sprite.path).second)
-      engine::Debug::LogWarning("cannot rasterise sprite " + sprite.path + ": " + SDL_GetError());
-    found = textures_.emplace(key, Entry{texture, frame}).first;
+    Store(key, svg ? MakeTexture(RasteriseSvg(*svg, width, height)) : nullptr, frame);
+    found = textures_.find(key);
   }
   found->second.lastUsed = frame;
-  return found->second.texture;
+  return {found->second.texture, false};
+}
+
+void SpriteTextureCache::TakeFinished(long frame, bool waitForAll) {
+  if (!background_) return;
+  DeliverFinished(*background_, pending_, waitForAll, [this, frame](const auto& key, const BackgroundRasterizer::Output& output) {
+    Store(key, MakeTexture(output.surface), frame);
+  });
 }
 
 void SpriteTextureCache::Evict(long frame, long keepFrames) {

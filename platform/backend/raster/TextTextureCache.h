@@ -2,13 +2,19 @@
 // Rendered strings as white textures (the draw colour modulates them), one per font role,
 // pixel line height, alignment and text. A changing score makes a new entry per value; the
 // entries that go unused for a while are dropped.
+//
+// In the background mode strings are rendered on a worker thread, the only one that then
+// touches the font library; until a string arrives it is drawn from the same string at the
+// nearest other size, if there is one, and not at all otherwise.
 
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
+#include "platform/backend/raster/BackgroundRasterizer.h"
 #include "platform/backend/raster/FontLibrary.h"
 #include "platform/engine/Rendering.h"
 
@@ -23,7 +29,7 @@ struct TextTexture {
 
 class TextTextureCache {
  public:
-  TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+  TextTextureCache(SDL_Renderer* renderer, FontLibrary& fonts, bool inBackground = false);
   ~TextTextureCache();
   TextTextureCache(const TextTextureCache&) = delete;
   TextTextureCache& operator=(const TextTextureCache&) = delete;
@@ -31,6 +37,10 @@ class TextTextureCache {
   // Lines split at '\n' and aligned within the block; texture is nullptr when nothing can be drawn.
   TextTexture Get(const std::string& role, int lineHeightPixels, engine::TextAlign align, const std::string& text,
                   long frame);
+  // Turns the strings finished in the background into textures; with waitForAll, the ones
+  // still being rendered too.
+  void TakeFinished(long frame, bool waitForAll);
+  bool pending() const { return !pending_.empty(); }
   void Evict(long frame, long keepFrames);
   void Clear();
 
@@ -39,11 +49,15 @@ class TextTextureCache {
     TextTexture text;
     long lastUsed = 0;
   };
-  TextTexture Render(const std::string& role, int lineHeightPixels, engine::TextAlign align, const std::string& text);
+  using Key = std::tuple<std::string, int, std::string, int>;  // role, alignment, text, line height
+  TextTexture MakeTexture(const BackgroundRasterizer::Output& output);
+  Entry* NearestSize(const Key& key);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
-  std::map<std::tuple<std::string, int, int, std::string>, Entry> entries_;
+  std::map<Key, Entry> entries_;
+  std::unique_ptr<BackgroundRasterizer> background_;
+  std::map<long, Key> pending_;  // ticket -> key
 };
 
 }  // namespace raster

@@ -67,7 +67,7 @@ SdlApp::SdlApp(SdlAppOptions options)
     return static_cast<std::int64_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
   });
-  rasterizer_ = std::make_unique<raster::DrawListRasterizer>(renderer_, options_.fontsFolder);
+  rasterizer_ = std::make_unique<raster::DrawListRasterizer>(renderer_, options_.fontsFolder, true);
 }
 
 SdlApp::~SdlApp() {
@@ -121,10 +121,14 @@ bool SdlApp::RunFrame() {
   engine::StepFrame(*world_, input_, static_cast<float>(options_.fixedStep ? FramePacer::FrameSeconds(frameRate) : realSeconds));
   stats_.NoteScene(world_->activeScene());
 
-  rasterizer_->Render(engine::BuildDrawList());
   std::vector<std::string> screenshots = platform_->TakeScreenshotRequests();
   bool captured = capture_ && world_->time().unscaledTime >= capture_->seconds - 1e-6;
   if (captured) screenshots.push_back(capture_->path);
+  // A frame that becomes a picture, and the first of a scene, wait for their art; later
+  // frames draw what is ready and take the rest as it arrives.
+  const bool sceneChanged = world_->activeScene() != drawnScene_;
+  drawnScene_ = world_->activeScene();
+  rasterizer_->Render(engine::BuildDrawList(), !screenshots.empty() || sceneChanged);
   for (const std::string& path : screenshots) raster::SavePng(renderer_, path);
   stats_.WorkDone();
   SDL_RenderPresent(renderer_);

@@ -91,6 +91,7 @@ class SdlApp {
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::string drawnScene_;  // the scene of the last frame drawn
   std::unique_ptr<raster::DrawListRasterizer> rasterizer_;
   UserFolders folders_;
   engine::World* world_ = nullptr;

@@ -223,6 +223,23 @@ const CASES = {
     });
   },
 
+  async 'the canvas follows the window at the device\'s pixel ratio when the phone turns'(url) {
+    await inFreshBrowser(async (page) => {
+      await openGame(page, url);
+      const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      const ratio = PHONE.deviceScaleFactor;
+      check(JSON.stringify(await canvasSize()) === JSON.stringify([390 * ratio, 844 * ratio]), `canvas ${await canvasSize()}`);
+      await page.setViewportSize({ width: 844, height: 390 });
+      await waitFor(page, 'the canvas to turn', (size) => {
+        const canvas = document.getElementById('canvas');
+        return canvas.width === size[0] && canvas.height === size[1];
+      }, [844 * ratio, 390 * ratio], 5000);
+      await waitFor(page, 'the menu to be reachable', () => window.vantor.buttonPoint('Menu/button88') !== null);
+      const button = await page.evaluate(() => window.vantor.buttonPoint('Menu/button88'));
+      check(button.x > 0 && button.x < 844 && button.y > 0 && button.y < 390, `the menu's button is off the screen at ${JSON.stringify(button)}`);
+    });
+  },
+
   async 'Chromium finds the app installable'(url) {
     await inFreshBrowser(async (page) => {
       await openGame(page, url);

@@ -88,7 +88,11 @@ void WebApp::RunFrame() {
   if (rate > 0 && lastFrameMs_ >= 0 && elapsedMs < 1000.0 / rate - kFrameSlackMs) return;
   lastFrameMs_ = now;
 
-  FollowCanvasSize();
+  // Reading the canvas's size makes the browser lay the page out: only after a resize.
+  if (resized_) {
+    resized_ = false;
+    FollowCanvasSize();
+  }
   if (auto touch = touch_.NextFrame()) input_.AddTouch(*touch);
   engine::StepFrame(*world_, input_, engine::BoundedFrameSeconds(elapsedMs / 1000));
   Draw();
@@ -169,6 +173,12 @@ void WebApp::InstallInputCallbacks() {
     }
     return EM_TRUE;
   };
+  // A turned phone, a resized window and a zoom (a new pixel ratio) all resize the window.
+  emscripten_set_resize_callback(
+      EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
+        static_cast<WebApp*>(user)->resized_ = true;
+        return EM_FALSE;
+      });
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
   emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);

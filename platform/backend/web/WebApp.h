@@ -73,6 +73,7 @@ class WebApp {
   int pixelWidth_ = 0, pixelHeight_ = 0;
   double cssWidth_ = 1, cssHeight_ = 1;
   bool paused_ = false;
+  bool resized_ = false;
 };
 
 }  // namespace web

@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     texts: {},        // text id -> {texture, width, height}
     frame: 0,
     vertices: null,   // made with the context: library members are copied as plain data
+    scratchCanvas: null,
     fontFamilies: { bold: 'VantorBold, sans-serif', title: 'VantorBold, sans-serif', regular: 'VantorRegular, sans-serif' },
     lineHeightPerPixel: {},
     audio: null,
@@ -66,6 +67,19 @@ mergeInto(LibraryManager.library, {
       return texture;
     },
 
+    // One 2D canvas for every raster: a texture copies it, and making a canvas and its context
+    // for each raster costs more than drawing it. Resizing also clears it.
+    scratch: function (width, height) {
+      var scratch = VantorWeb.scratchCanvas;
+      if (!scratch) {
+        var canvas = document.createElement('canvas');
+        scratch = VantorWeb.scratchCanvas = { canvas: canvas, context: canvas.getContext('2d') };
+      }
+      if (scratch.canvas.width === width && scratch.canvas.height === height) scratch.context.clearRect(0, 0, width, height);
+      else { scratch.canvas.width = width; scratch.canvas.height = height; }
+      return scratch;
+    },
+
     // The texture of a sprite at a raster size, or null while the browser still rasterises it.
     spriteTexture: function (id, width, height) {
       var sprite = VantorWeb.sprites[id];
@@ -75,11 +89,10 @@ mergeInto(LibraryManager.library, {
         entry = sprite.sizes[key] = { texture: null, lastUsed: 0, ready: false };
         var image = new Image();
         image.onload = function () {
-          var canvas = document.createElement('canvas');
-          canvas.width = width; canvas.height = height;
-          canvas.getContext('2d').drawImage(image, 0, 0, width, height);
           if (sprite.sizes[key] !== entry) return;
-          entry.texture = VantorWeb.makeTexture(canvas);
+          var scratch = VantorWeb.scratch(width, height);
+          scratch.context.drawImage(image, 0, 0, width, height);
+          entry.texture = VantorWeb.makeTexture(scratch.canvas);
           entry.ready = true;
         };
         image.src = sprite.url;
@@ -102,7 +115,7 @@ mergeInto(LibraryManager.library, {
 
     lineHeight: function (font) {
       if (!VantorWeb.lineHeightPerPixel[font]) {
-        var context = document.createElement('canvas').getContext('2d');
+        var context = VantorWeb.scratch(1, 1).context;
         context.font = '100px ' + VantorWeb.fontFamilies[font];
         var m = context.measureText('Hg');
         var h = (m.fontBoundingBoxAscent || 80) + (m.fontBoundingBoxDescent || 20);
@@ -161,18 +174,18 @@ mergeInto(LibraryManager.library, {
     if (!VantorWeb.fontFamilies[font]) font = 'bold';
     var metrics = VantorWeb.lineHeight(font), lines = text.split('\n');
     var fontPixels = linePixels / metrics.line;
-    var canvas = document.createElement('canvas'), context = canvas.getContext('2d');
-    context.font = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
+    var measure = VantorWeb.scratch(1, 1).context;
+    measure.font = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
     var width = 1;
-    for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(context.measureText(lines[i]).width));
-    canvas.width = width; canvas.height = Math.max(1, Math.ceil(linePixels * lines.length));
+    for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(measure.measureText(lines[i]).width));
+    var scratch = VantorWeb.scratch(width, Math.max(1, Math.ceil(linePixels * lines.length))), context = scratch.context;
     context.font = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
     context.fillStyle = '#fff';
     context.textBaseline = 'alphabetic';
     context.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
     var x = align === 0 ? 0 : align === 2 ? width : width / 2;
     for (var j = 0; j < lines.length; ++j) context.fillText(lines[j], x, j * linePixels + metrics.ascent * fontPixels);
-    VantorWeb.texts[id] = { texture: VantorWeb.makeTexture(canvas) };
+    VantorWeb.texts[id] = { texture: VantorWeb.makeTexture(scratch.canvas) };
     HEAPF32[out >> 2] = width / linePixels;
     HEAPF32[(out >> 2) + 1] = lines.length;
   },
@@ -197,35 +210,18 @@ mergeInto(LibraryManager.library, {
     gl.clearStencil(0);
     gl.clear(gl.COLOR_BUFFER_BIT | gl.STENCIL_BUFFER_BIT);
     var data = HEAPF32.subarray(records >> 2, (records >> 2) + count * 16);
-    var vertices = VantorWeb.vertices, used = 0, current = null, pending = 0, stencil = -1;
-    function flush() {
-      if (used === 0) return;
-      gl.bindTexture(gl.TEXTURE_2D, current);
-      gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, used * 8), gl.STREAM_DRAW);
-      gl.drawArrays(gl.TRIANGLES, 0, used);
-      used = 0;
-    }
-    // 0 draws everywhere, 1 writes the mask region, 2 draws inside it.
-    function stencilMode(mode) {
-      if (mode === stencil) return;
-      flush();
-      stencil = mode;
-      if (mode === 0) { gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); return; }
-      gl.enable(gl.STENCIL_TEST);
-      if (mode === 1) {
-        gl.colorMask(false, false, false, false);
-        gl.stencilFunc(gl.ALWAYS, 1, 0xff);
-        gl.stencilOp(gl.KEEP, gl.KEEP, gl.REPLACE);
-      } else {
-        gl.colorMask(true, true, true, true);
-        gl.stencilFunc(gl.EQUAL, 1, 0xff);
-        gl.stencilOp(gl.KEEP, gl.KEEP, gl.KEEP);
-      }
-    }
+    // The frame's quads go into one vertex array, uploaded once; each run of quads that share a
+    // texture and a stencil mode is then one draw call.
+    var vertices = VantorWeb.vertices, used = 0, pending = 0, runs = [], run = null;
     var corners = [[-0.5, -0.5, 0, 1], [0.5, -0.5, 1, 1], [0.5, 0.5, 1, 0], [-0.5, -0.5, 0, 1], [0.5, 0.5, 1, 0], [-0.5, 0.5, 0, 0]];
-    function quad(o, texture) {
-      if (texture !== current) { flush(); current = texture; }
-      if ((used + 6) * 8 > vertices.length) flush();
+    // Stencil modes: 0 draws everywhere, 1 writes the mask region, 2 draws inside it.
+    function quad(o, texture, mode) {
+      if (!run || run.texture !== texture || run.mode !== mode) { run = { texture: texture, mode: mode, first: used, count: 0 }; runs.push(run); }
+      if ((used + 6) * 8 > vertices.length) {
+        var bigger = new Float32Array(vertices.length * 2);
+        bigger.set(vertices.subarray(0, used * 8));
+        vertices = VantorWeb.vertices = bigger;
+      }
       for (var k = 0; k < 6; ++k) {
         var x = corners[k][0], y = corners[k][1], v = (used + k) * 8;
         vertices[v] = data[o + 2] * x + data[o + 4] * y + data[o + 6];
@@ -234,12 +230,11 @@ mergeInto(LibraryManager.library, {
         vertices[v + 4] = data[o + 8]; vertices[v + 5] = data[o + 9]; vertices[v + 6] = data[o + 10]; vertices[v + 7] = data[o + 11];
       }
       used += 6;
+      run.count += 6;
     }
     // Masks first: everything drawn inside a mask is clipped to the union of the masks' quads.
     for (var i = 0; i < count; ++i) {
-      if (data[i * 16] !== 3) continue;
-      stencilMode(1);
-      quad(i * 16, VantorWeb.white);
+      if (data[i * 16] === 3) quad(i * 16, VantorWeb.white, 1);
     }
     for (var n = 0; n < count; ++n) {
       var o = n * 16, kind = data[o];
@@ -253,11 +248,31 @@ mergeInto(LibraryManager.library, {
         if (!text) continue;
         texture = text.texture;
       }
-      stencilMode(data[o + 12] ? 2 : 0);
-      quad(o, texture);
+      quad(o, texture, data[o + 12] ? 2 : 0);
     }
-    flush();
-    stencilMode(0);
+    if (used > 0) gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, used * 8), gl.STREAM_DRAW);
+    var stencil = 0;
+    for (var r = 0; r < runs.length; ++r) {
+      var mode = runs[r].mode;
+      if (mode !== stencil) {
+        stencil = mode;
+        if (mode === 0) { gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); }
+        else if (mode === 1) {
+          gl.enable(gl.STENCIL_TEST);
+          gl.colorMask(false, false, false, false);
+          gl.stencilFunc(gl.ALWAYS, 1, 0xff);
+          gl.stencilOp(gl.KEEP, gl.KEEP, gl.REPLACE);
+        } else {
+          gl.enable(gl.STENCIL_TEST);
+          gl.colorMask(true, true, true, true);
+          gl.stencilFunc(gl.EQUAL, 1, 0xff);
+          gl.stencilOp(gl.KEEP, gl.KEEP, gl.KEEP);
+        }
+      }
+      gl.bindTexture(gl.TEXTURE_2D, runs[r].texture);
+      gl.drawArrays(gl.TRIANGLES, runs[r].first, runs[r].count);
+    }
+    if (stencil !== 0) { gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); }
     if (VantorWeb.frame % 60 === 0) VantorWeb.evictSprites(300);
     return pending;
   },

@@ -4,6 +4,8 @@
 #include <emscripten/fetch.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
@@ -90,9 +92,13 @@ void WebPlatform::Log(engine::LogLevel level, const std::string& message) {
 
 namespace {
 
-// The job lives until the browser reports; the fetch holds the last reference meanwhile.
+// The job lives until the browser reports; the fetch holds the last reference meanwhile, and
+// with it the body and headers it sends, which must outlive the call that starts it.
 struct FetchContext {
   std::shared_ptr<engine::HttpJob> job;
+  std::string body;
+  std::vector<std::string> headerTexts;
+  std::vector<const char*> headers;  // name, value, ..., nullptr, as the fetch wants them
 };
 
 void FinishFetch(emscripten_fetch_t* fetch, const char* error) {
@@ -111,12 +117,26 @@ void FinishFetch(emscripten_fetch_t* fetch, const char* error) {
 
 std::shared_ptr<engine::HttpJob> WebPlatform::HttpGet(const engine::HttpRequest& request) {
   auto job = std::make_shared<engine::HttpJob>();
+  auto* context = new FetchContext{job, request.body, {}, {}};
+  for (const auto& [name, value] : request.headers) {
+    context->headerTexts.push_back(name);
+    context->headerTexts.push_back(value);
+  }
+  for (const std::string& text : context->headerTexts) context->headers.push_back(text.c_str());
+  context->headers.push_back(nullptr);
+
   emscripten_fetch_attr_t attributes;
   emscripten_fetch_attr_init(&attributes);
-  std::strcpy(attributes.requestMethod, "GET");
+  const std::string method = request.method == "POST" ? "POST" : "GET";
+  std::strcpy(attributes.requestMethod, method.c_str());
   attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attributes.timeoutMSecs = static_cast<unsigned long>(request.timeoutSeconds * 1000);
-  attributes.userData = new FetchContext{job};
+  attributes.requestHeaders = context->headers.data();
+  if (method == "POST") {
+    attributes.requestData = context->body.data();
+    attributes.requestDataSize = context->body.size();
+  }
+  attributes.userData = context;
   attributes.onsuccess = [](emscripten_fetch_t* fetch) { FinishFetch(fetch, nullptr); };
   attributes.onerror = [](emscripten_fetch_t* fetch) {
     FinishFetch(fetch, fetch->statusText[0] != '\0' ? fetch->statusText : "no answer");

@@ -10,6 +10,7 @@
 #include "app/sim/StateReport.h"
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/Block.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
@@ -26,6 +27,11 @@ namespace {
 constexpr double kStuckSeconds = 120;
 // How long the bot looks at a finished game before it expects the new-best panel to appear.
 constexpr double kNewBestPatienceSeconds = 2;
+// Against the clock the bot looks at the board this long before each move, as a quick player
+// does; elsewhere it moves as soon as the game lets it.
+constexpr double kTimedThinkSeconds = 0.6;
+// How long the bot waits for a panel to close after the back key before pressing it again.
+constexpr double kBackKeyPatienceSeconds = 1;
 
 double Now(SimSession& session) { return session.world().time().unscaledTime; }
 
@@ -123,6 +129,9 @@ GameReport AutoPlayer::PlayOneGame(int number) {
 AutoPlayer::Turn AutoPlayer::WaitForTurn() {
   const double start = Now(session_);
   double gameOverSince = -1;
+  double lastBackKey = -kBackKeyPatienceSeconds;
+  double readySince = -1;
+  const double thinkSeconds = VariantRules::Current().isTimed ? kTimedThinkSeconds : 0;
   for (;;) {
     const double now = Now(session_);
     if (CloseServiceDialog()) {
@@ -139,12 +148,19 @@ AutoPlayer::Turn AutoPlayer::WaitForTurn() {
       secondChance_ = "accepted";
       continue;
     } else if (Data::idPopup == 7 || Data::idPopup == 10 || Data::idPopup == 11) {
-      if (Data::idPopup == 7) secondChance_ = "declined";
-      // Declines the second chance, closes the new-best or the tip panel.
-      session_.Key(engine::KeyCode::Escape);
-      continue;
+      // Declines the second chance, closes the new-best or the tip panel. Once: a back key
+      // pressed again while a panel closes starts its closing over, and it would never go.
+      if (now - lastBackKey >= kBackKeyPatienceSeconds) {
+        if (Data::idPopup == 7) secondChance_ = "declined";
+        lastBackKey = now;
+        session_.Key(engine::KeyCode::Escape);
+        continue;
+      }
     } else if (ReadyToMove()) {
-      return Turn::Move;
+      if (readySince < 0) readySince = now;
+      if (now - readySince >= thinkSeconds - 1e-9) return Turn::Move;
+    } else {
+      readySince = -1;
     }
     if (now - start > kStuckSeconds) return Turn::Stuck;
     session_.StepFrame();

@@ -1,8 +1,8 @@
 #pragma once
 // The bot: plays whole games in a row through the same touches a player would make, as fast
-// as the game lets it. Before each move it waits only until the tray's pieces rest in their
-// slots and no panel, rocket or game-over sequence holds the board; it then drags the piece
-// the planner chose. It declines the second-chance offer (or, told to, accepts it and watches
+// as the game lets it, except against the clock, where it takes a quick player's moment to look
+// before each move. Before each move it waits until the tray's pieces rest in their slots and no
+// panel, rocket or game-over sequence holds the board; it then drags the piece the planner chose. It declines the second-chance offer (or, told to, accepts it and watches
 // the advertisement to its end, declining when none is ready), closes tip and new-best panels with
 // the back key, closes interstitials and the rating prompt with their buttons, and replays from
 // the game-over panel. Each game is reported as one JSON line, the run as a last summary line.

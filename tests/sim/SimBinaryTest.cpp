@@ -322,25 +322,48 @@ TEST_F(SimBinaryTest, WindowsLineEndsAndAMissingLastLineBreakReadAsUsual) {
   EXPECT_EQ(windows.Lines().size(), 2u) << "the last line without its line break still runs";
 }
 
-TEST_F(SimBinaryTest, AutoplayReportsEachGameAndASummary) {
-  SimRun run = Run("--variant 8 --skip-tutorial --seed 1 --autoplay 2", "");
+struct AutoplayCase {
+  int variant;
+  std::vector<std::string> endReasons;  // the ends a game of this variant may have
+  double secondsAMove;                  // the bot's least pace
+};
+
+class Autoplay : public SimBinaryTest, public ::testing::WithParamInterface<AutoplayCase> {};
+
+// A fresh data folder opens the timed and bomb variants with their tip panel, which the bot
+// must close before it can play; against the clock it plays at a quick player's pace.
+TEST_P(Autoplay, ReportsEachGameWithItsEndAndASummary) {
+  const AutoplayCase& c = GetParam();
+  const std::string arguments = "--variant " + std::to_string(c.variant) + " --skip-tutorial --seed 1 --autoplay 2";
+  SimRun run = Run(arguments, "");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<json> lines = run.Lines();
   ASSERT_EQ(lines.size(), 3u) << run.out;
+  const std::vector<json> again = Run(arguments, "").Lines();
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[0], lines[0]) << "the same seed plays the same games";
+  EXPECT_EQ(again[1], lines[1]);
   for (int game = 0; game < 2; ++game) {
     const json& report = lines[game];
     EXPECT_EQ(report["game"], game + 1);
-    EXPECT_EQ(report["variant"], 8);
-    EXPECT_EQ(report["endReason"], "noMoves");
+    EXPECT_EQ(report["variant"], c.variant);
+    EXPECT_NE(std::find(c.endReasons.begin(), c.endReasons.end(), report["endReason"].get<std::string>()),
+              c.endReasons.end())
+        << report;
     EXPECT_GT(report["moves"].get<int>(), 3);
     EXPECT_GE(report["score"].get<int>(), report["moves"].get<int>()) << "every move scores its cells";
-    EXPECT_GT(report["simSeconds"].get<double>(), 0);
+    EXPECT_GE(report["simSeconds"].get<double>(), report["moves"].get<int>() * c.secondsAMove) << report;
   }
   EXPECT_EQ(lines[2]["games"], 2);
   EXPECT_DOUBLE_EQ(lines[2]["meanScore"].get<double>(),
                    (lines[0]["score"].get<double>() + lines[1]["score"].get<double>()) / 2);
   EXPECT_TRUE(lines[2].contains("gamesPerSecond"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, Autoplay,
+                         ::testing::Values(AutoplayCase{8, {"noMoves"}, 0}, AutoplayCase{9, {"noMoves", "time"}, 0.6},
+                                           AutoplayCase{10, {"noMoves"}, 0}, AutoplayCase{11, {"noMoves", "bomb"}, 0}),
+                         [](const auto& info) { return std::to_string(info.param.variant); });
 
 }  // namespace
 

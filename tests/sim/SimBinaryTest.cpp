@@ -322,6 +322,28 @@ TEST_F(SimBinaryTest, WindowsLineEndsAndAMissingLastLineBreakReadAsUsual) {
   EXPECT_EQ(windows.Lines().size(), 2u) << "the last line without its line break still runs";
 }
 
+// The countdown in the state: full while the tip panel holds it, one second less 2 s after the
+// panel is closed; other variants report no time at all.
+TEST_F(SimBinaryTest, StateReportsTheSecondsLeftOnlyAgainstTheClock) {
+  SimRun timed = Run("--variant 9 --skip-tutorial --seed 7", "wait 5\nstate\nkey back\nwait 2.5\nstate\n");
+  ASSERT_EQ(timed.exitCode, 0) << timed.err;
+  const std::vector<json> states = timed.Lines();
+  ASSERT_EQ(states.size(), 2u) << timed.out;
+  EXPECT_EQ(states[0]["panels"], json::array({"TipController"}));
+  EXPECT_EQ(states[0]["timeLeft"], 120.0);
+  EXPECT_EQ(states[1]["timeLeft"], 119.0);
+  for (const json& state : states) {
+    EXPECT_EQ(state["bombs"], json::array());
+    EXPECT_EQ(state["rockets"], json::array());
+    EXPECT_EQ(state["rocketsFlying"], 0);
+    EXPECT_EQ(state["timeTokens"], json::array());
+  }
+
+  SimRun classic = Run(kClassicGame, std::string(kUntilTrayRests) + "state\n");
+  ASSERT_EQ(classic.exitCode, 0) << classic.err;
+  EXPECT_TRUE(classic.Lines().at(0)["timeLeft"].is_null());
+}
+
 struct AutoplayCase {
   int variant;
   std::vector<std::string> endReasons;  // the ends a game of this variant may have

@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSavedGameKey = "MapData0808";
 constexpr const char* kTutorialKey = "BlockVantorblock_vantor_help";
 constexpr int kTutorialDone = 4;
+constexpr const char* kTipKeys[] = {"BlockVantorblock_tip_time", "BlockVantorblock_tip_boomb"};
 
 constexpr const char* kHeadless = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
 constexpr const char* kXvfb = "xvfb-run -a -s '-screen 0 1080x1920x24'";
@@ -109,12 +110,19 @@ class DesktopRun : public ::testing::Test {
   std::string Output(const std::string& name) const { return folder_.path() + "/" + name; }
 
   // A player past the tutorial, with the given saved game (a fixture file) or none.
-  void PrepareGame(const std::string& savedGameFixture) {
+  void PrepareGame(const std::string& savedGameFixture, const std::string& savedGameKey = kSavedGameKey) {
     fs::create_directories(DataDir());
     Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
     Utilities::PlayerPrefs::SetInt(kTutorialKey, kTutorialDone);
     if (!savedGameFixture.empty())
-      Utilities::PlayerPrefs::SetString(kSavedGameKey, ReadFile(VANTOR_APP_FIXTURES_DIR "/" + savedGameFixture));
+      Utilities::PlayerPrefs::SetString(savedGameKey, ReadFile(VANTOR_APP_FIXTURES_DIR "/" + savedGameFixture));
+    ASSERT_TRUE(Utilities::PlayerPrefs::Flush());
+  }
+
+  // The player has read the timed and the bomb variants' tips, so neither opens over the game.
+  void MarkTipsSeen() {
+    Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
+    for (const char* tip : kTipKeys) Utilities::PlayerPrefs::SetBool(tip, true);
     ASSERT_TRUE(Utilities::PlayerPrefs::Flush());
   }
 
@@ -177,32 +185,54 @@ class DesktopRun : public ::testing::Test {
   backend::TemporaryFolder folder_{"vantor-desktop"};
 };
 
+// A saved game of a variant, drawn on a screen of this shape.
 struct ScreenShape {
   std::string name;
   int width, height;
+  int variant = 8;
 };
+
+// Per variant: the picture's name, the saved game and where the variant keeps it.
+struct VariantGame {
+  const char* picture;
+  const char* fixture;
+  const char* savedGameKey;
+};
+
+VariantGame GameOf(int variant) {
+  if (variant == 9) return {"timed", "timed-game.json", "MapData0808R"};  // a rocket, two time tokens, 73.5 s left
+  if (variant == 11) return {"bomb", "bomb-game.json", "MapData0808B"};   // a rocket, two bombs
+  return {"play", "mid-game.json", kSavedGameKey};
+}
+
+std::string ShotName(const ScreenShape& shape) { return std::string(GameOf(shape.variant).picture) + "-" + shape.name; }
 
 void PrintTo(const ScreenShape& shape, std::ostream* out) { *out << shape.name; }
 
 class DesktopScreenshot : public DesktopRun, public ::testing::WithParamInterface<ScreenShape> {};
 
-// The classic game restored from a save, at rest: board, pieces, counters and backdrop fitted
-// to the screen. The fixed step and the seed make every run draw the same frame.
+// A game restored from a save, at rest: board, tokens, countdown, pieces, counters and backdrop
+// fitted to the screen. The fixed step and the seed make every run draw the same frame.
 TEST_P(DesktopScreenshot, GameInProgressMatchesTheReference) {
   const ScreenShape& shape = GetParam();
-  PrepareGame("mid-game.json");
-  const std::string shot = Screenshot("--variant 8", shape.width, shape.height, 4);
+  const VariantGame game = GameOf(shape.variant);
+  PrepareGame(game.fixture, game.savedGameKey);
+  MarkTipsSeen();
+  const std::string shot = Screenshot("--variant " + std::to_string(shape.variant), shape.width, shape.height, 4);
   if (HasFailure()) return;
-  ExpectMatchesReference(shot, "play-" + shape.name);
+  ExpectMatchesReference(shot, ShotName(shape));
 }
 
+// The countdown sits between the board and the tray: the widest and the narrowest shapes show
+// whether it keeps clear of both.
 INSTANTIATE_TEST_SUITE_P(Shapes, DesktopScreenshot,
                          ::testing::Values(ScreenShape{"9x16", 360, 640}, ScreenShape{"9x19.5", 360, 780},
-                                           ScreenShape{"3x4", 480, 640}),
+                                           ScreenShape{"3x4", 480, 640}, ScreenShape{"3x4", 480, 640, 9},
+                                           ScreenShape{"9x21", 360, 840, 9}, ScreenShape{"9x16", 360, 640, 11}),
                          [](const ::testing::TestParamInfo<ScreenShape>& info) {
-                           std::string name = info.param.name;
+                           std::string name = ShotName(info.param);
                            for (char& c : name)
-                             if (c == '.') c = '_';
+                             if (c == '.' || c == '-') c = '_';
                            return name;
                          });
 

@@ -33,6 +33,8 @@ struct RatingCase {
   bool shown;
 };
 
+void PrintTo(const RatingCase& tested, std::ostream* out) { *out << tested.name; }
+
 class RatingConditions : public ServicePackages, public ::testing::WithParamInterface<RatingCase> {};
 
 TEST_P(RatingConditions, TheDialogAppearsOnlyWhenAllHold) {

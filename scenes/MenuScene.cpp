@@ -17,6 +17,7 @@
 #include "platform/engine/World.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LeaderBoardPanel.h"
+#include "scenes/PanelTemplates.h"
 #include "scenes/ServiceObjects.h"
 
 namespace {
@@ -186,6 +187,7 @@ void BuildMenuScene() {
                                    call(&Menu::SettingClick));
 
   menu->blackIn = CreateBlackIn(canvas);
+  engine::GameObject::Instantiate("SettingMenu", CreatePanelCanvas());
   CreateLeaderBoardPanel();
 }
 

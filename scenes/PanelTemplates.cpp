@@ -234,8 +234,9 @@ engine::GameObject* MakeSetting(bool forMenu) {
   panel->sprSoundOff = OffMarker(sound);
   panel->sprMusicOff = OffMarker(music);
 
+  // Resume is how a player without a back key closes the panel, over the menu as well.
+  PillButton("Setting", "Resume", f, {0, top - 350}, "button_green", "Resume", [panel] { panel->ResumeButton(); });
   if (!forMenu) {
-    PillButton("Setting", "Resume", f, {0, top - 350}, "button_green", "Resume", [panel] { panel->ResumeButton(); });
     ButtonWidget("Setting", "Restart", f, {-90, top - 480}, {120, 120}, "icon_replay", [panel] { panel->ReSetButton(); });
     ButtonWidget("Setting", "Home", f, {90, top - 480}, {120, 120}, "icon_home", [panel] { panel->HomeButton(); });
   }

@@ -27,7 +27,9 @@ void Setting::Awake() {
     return;
   }
   instance = this;
-  FlowSeams::Current().setting.ResumeButton.Fill([this] { ResumeButton(); }, this);
+  FlowSeams& seams = FlowSeams::Current();
+  seams.setting.ResumeButton.Fill([this] { ResumeButton(); }, this);
+  seams.setting.SetActive.Fill([this](bool isActive) { SetActive(isActive); }, this);
   ShowSwitches();
 }
 

@@ -44,14 +44,13 @@ class MenuScene : public ::testing::Test {
   void TearDown() override { app_.reset(); }
 
   // Starts the app as a player does; `tutorialCounter` is what the store holds, if anything.
-  void Open(std::optional<int> tutorialCounter, float run, bool timeTipSeen = false) {
+  void Open(std::optional<int> tutorialCounter, float run) {
     engine::WorldConfig config;
     config.persistentDataPath = persistent_.path();
     config.randomSeed = 99;
     app_ = std::make_unique<headless::HeadlessApp>(config);
     Utilities::PlayerPrefs::Configure({});
     if (tutorialCounter) Utilities::PlayerPrefs::SetInt(Data::KEY_HELP, *tutorialCounter);
-    if (timeTipSeen) Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
     Utilities::PlayerPrefs::Flush();
     static const bool registered = (RegisterAppScenes(), true);
     (void)registered;
@@ -119,13 +118,10 @@ class MenuScene : public ::testing::Test {
 
   std::vector<std::string> calls;
 
-  // The menu's calls into panels and services that are not part of this scene.
+  // The menu's calls into the leaderboard's panels, which the table below opens without them.
   void Record() {
     FlowSeams& seams = FlowSeams::Current();
     auto log = [this](std::string line) { calls.push_back(std::move(line)); };
-    if (!seams.setting.ResumeButton.IsFilled()) seams.setting.ResumeButton.Fill([log] { log("setting.ResumeButton"); });
-    if (!seams.setting.SetActive.IsFilled())
-      seams.setting.SetActive.Fill([log](bool isActive) { log("setting.SetActive " + std::to_string(isActive)); });
     seams.leaderBoard.Hide.Fill([log] { log("leaderBoard.Hide"); });
     seams.leaderBoard.SetActiveNoti.Fill([log](bool a) { log("leaderBoard.SetActiveNoti " + std::to_string(a)); });
     seams.leaderBoard.SetActiveRename.Fill([log](bool a) { log("leaderBoard.SetActiveRename " + std::to_string(a)); });
@@ -347,25 +343,47 @@ TEST_P(MenuBackKey, ActsOnThePanelOnTopAndQuitsWithNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuBackKey,
-                         ::testing::Values(BackCase{0, "", true}, BackCase{1, "setting.ResumeButton", false},
+                         ::testing::Values(BackCase{0, "", true}, BackCase{1, "", false},
                                            BackCase{3, "leaderBoard.Hide", false},
                                            BackCase{4, "leaderBoard.SetActiveNoti 0", false},
                                            BackCase{5, "leaderBoard.SetActiveRename 0", false},
                                            BackCase{6, "", false}, BackCase{2, "", true}, BackCase{11, "", true}),
                          [](const auto& info) { return "Popup" + std::to_string(info.param.idPopup); });
 
-TEST_F(MenuScene, TheSettingsButtonOpensTheSettingsPanel) {
+// The settings panel over the menu: the switches and resume, without restart and home; it
+// covers the menu, and the back key or resume closes it without quitting.
+TEST_F(MenuScene, TheSettingsPanelOpensOverTheMenuAndTheBackKeyOrResumeClosesIt) {
+  auto shown = [] {
+    const std::vector<std::string> panels = ShownPanels();
+    return std::find(panels.begin(), panels.end(), "Setting") != panels.end();
+  };
   Open(4, kIntroSeconds + 0.1f);
-  Tap("Menu/Setting");
-  EXPECT_EQ(Data::idPopup, 1);
-  EXPECT_EQ(calls, std::vector<std::string>{"setting.SetActive 1"});
+  for (bool byBackKey : {true, false}) {
+    Tap("Menu/Setting");
+    app().Run(0.5f);
+    EXPECT_EQ(Data::idPopup, 1);
+    ASSERT_TRUE(shown());
+    const std::vector<std::string> buttons = Buttons();
+    for (const char* expected : {"Setting/Sound", "Setting/Music", "Setting/Resume", "Setting/Exit"})
+      EXPECT_NE(std::find(buttons.begin(), buttons.end(), expected), buttons.end()) << expected;
+    for (const char* absent : {"Setting/Home", "Setting/Restart", "Menu/button88"})
+      EXPECT_EQ(std::find(buttons.begin(), buttons.end(), absent), buttons.end()) << absent;
+    if (byBackKey) {
+      Back();
+    } else {
+      Tap("Setting/Resume");
+    }
+    app().Run(0.5f);
+    EXPECT_FALSE(shown()) << (byBackKey ? "back" : "resume");
+    EXPECT_EQ(Data::idPopup, 0);
+    EXPECT_EQ(app().platform().quitRequests(), 0);
+  }
   Back();
-  EXPECT_EQ(app().platform().quitRequests(), 0) << "the back key closes the panel first";
+  EXPECT_EQ(app().platform().quitRequests(), 1) << "with the panel gone the back key quits";
 }
 
-// A game left for the menu the way the home buttons of the settings and game-over panels leave
-// it (saved, then the menu loaded) comes back exactly as it was when its variant is chosen
-// again: board, jewels, tray, score and move count.
+// A game left for the menu with the settings panel's home button comes back exactly as it was
+// when its variant is chosen again: board, jewels, tray, score and move count.
 class MenuResume : public ::testing::TestWithParam<int> {};
 
 TEST_P(MenuResume, AGameLeftForTheMenuIsResumedExactly) {
@@ -376,10 +394,8 @@ TEST_P(MenuResume, AGameLeftForTheMenuIsResumedExactly) {
   options.fromMenu = true;
   options.skipTutorial = true;
   options.seed = 5;
+  options.adsReady = false;  // no interstitial card between the game and the menu
   sim::SimSession session(options);
-  Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);
-  Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_BOOMB, true);
-  Utilities::PlayerPrefs::Flush();
   const std::string card = variant == 11 ? "Menu/buttonBomb" : "Menu/button1010";
   sim::StateReporter reporter;
   auto report = [&] { return reporter.Report(session.world(), session.platform().playedSounds()); };
@@ -388,6 +404,10 @@ TEST_P(MenuResume, AGameLeftForTheMenuIsResumedExactly) {
     ASSERT_TRUE(session.TapButton(card));
     session.Wait(kTapToPlaySceneSeconds + 3.0f);
     ASSERT_EQ(session.world().activeScene(), "GamePlay");
+    if (Data::idPopup == 11) {  // the first bomb game's tip, read and closed
+      ASSERT_TRUE(session.TapButton("TipController/Close"));
+      session.Wait(0.5f);
+    }
   };
 
   choose();
@@ -413,9 +433,10 @@ TEST_P(MenuResume, AGameLeftForTheMenuIsResumedExactly) {
   const engine::Json before = report();
   ASSERT_EQ(before["tray"].size(), 1u) << before.dump();
 
-  Manager::instance->SaveGameData();
-  session.world().LoadScene(FIRST_SCENE);
+  ASSERT_TRUE(session.TapButton("GamePlay/Setting")) << report().dump();
   session.Wait(0.5f);
+  ASSERT_TRUE(session.TapButton("Setting/Home"));
+  session.Wait(1.0f);  // the fade to black, then the menu
   ASSERT_EQ(session.world().activeScene(), "Menu");
   choose();
   if (HasFatalFailure()) return;

@@ -32,6 +32,8 @@ class Data {
   static constexpr float DISTANCE_BLOCK_ROOT = 0.85f;
   static constexpr float DISTANCE_EFFECT = 0.1f;
   static inline const std::string KEY_NAME_PLAYER = "Name";
+  // In the engine's store: the most recent new best of any variant, which the global board gets.
+  static inline const std::string KEY_LAST_NEW_BEST = "bestScore";
   static inline const std::string KEY_SOUND = "BlockVantorblock3d_key_sound";
   static inline const std::string KEY_MUSIC = "BlockVantorblock3d_key_music";
   static inline const std::string KEY_HELP = "BlockVantorblock_vantor_help";

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kStepTimer = "StepTime";
-constexpr const char* kBestScoreKey = "bestScore";
 
 void ShowNumber(engine::Text* text, int value) {
   if (text == nullptr) return;
@@ -106,7 +105,7 @@ void GameOver::SetActive(bool isActive, bool isHigh) {
         const int best = bestTarget;
         SoundManager::PlaySound("newbest", 0.6f);
         if (HighScore::instance != nullptr) HighScore::instance->SetActive(true, best);
-        engine::PlayerPrefs::SetInt(kBestScoreKey, best);
+        engine::PlayerPrefs::SetInt(Data::KEY_LAST_NEW_BEST, best);
         engine::PlayerPrefs::Save();
       },
       this);

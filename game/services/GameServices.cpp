@@ -64,7 +64,7 @@ void GameServices::SignInCallback(bool success) {
 }
 
 void GameServices::reportScore() {
-  const std::int64_t best = engine::PlayerPrefs::GetInt(KEY_BEST_SCORE, 0);
+  const std::int64_t best = engine::PlayerPrefs::GetInt(Data::KEY_LAST_NEW_BEST, 0);
   const std::string board = services::BuildSettings::Current().leaderboardId;
   Client().ReportScore(best, board, [board](bool success) {
     if (!success) {

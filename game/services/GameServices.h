@@ -5,14 +5,11 @@
 // One component lives for the whole run, in instance; a second copy destroys itself. It fills
 // the slot the menu's and the panels' global-board buttons call.
 
-#include <string>
-
 #include "platform/engine/GameObject.h"
 
 class GameServices : public engine::Component {
  public:
   static inline GameServices* instance = nullptr;
-  static inline const std::string KEY_BEST_SCORE = "bestScore";
 
   void Awake() override;
   void OnDestroy() override;

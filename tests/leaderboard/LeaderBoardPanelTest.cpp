@@ -166,6 +166,21 @@ TEST_F(WithServer, AHigherServerBestIsTakenOverIntoTheStoreAndTheRunningGameALow
   EXPECT_EQ(Manager::instance->bestScore, runningBest);
 }
 
+TEST_F(WithServer, AnyOtherActionOnlyTakesOverTheServersBestAndLeavesThePanelClosed) {
+  Boot(Url(), 100);
+  OpenPanel();
+  session_->Key(engine::KeyCode::Escape);
+  session_->Wait(kPulseSeconds);
+  ASSERT_EQ(api_.Submit(Token(), 8, 2500).status, 200);
+  const int openings = Data::countView;
+  ServiceSeams::Current().dataServer.Request(1);
+  session_->Wait(kPulseSeconds);
+  EXPECT_TRUE(Board().is_null());
+  EXPECT_EQ(Data::countView, openings);
+  EXPECT_EQ(Utilities::PlayerPrefs::GetInt(Data::KEY_BEST_SCORE, 0), 2500);
+  EXPECT_EQ(Manager::instance->bestScore, 2500);
+}
+
 TEST_F(WithServer, ANameOfTwoCharactersCannotBeConfirmedThreeCanAndTheNextRequestCarriesIt) {
   Seed(8, {{"Other", 50}});
   Boot(Url(), 70);

@@ -29,8 +29,11 @@ constexpr float kRowPitch = 88;
 constexpr float kPlayerRowY = -345;
 constexpr engine::Vector2 kRowSize{560, 84};
 constexpr float kRankX = -232;
-constexpr float kNameX = -190;
-constexpr float kScoreX = 250;
+// A label's position is its middle: the name starts right of the rank, the score ends inside the row.
+constexpr engine::Vector2 kNameSize{270, 60};
+constexpr float kNameX = -190 + kNameSize.x / 2;
+constexpr engine::Vector2 kScoreSize{160, 60};
+constexpr float kScoreX = 262 - kScoreSize.x / 2;
 constexpr engine::Vector2 kMedalSize{58, 58};
 constexpr float kBottomY = -435;
 constexpr engine::Vector2 kRenamePosition{0, kBottomY};
@@ -105,8 +108,8 @@ HiScore* Row(engine::Transform* frame, int index, float y, bool isPlayer) {
     if (index < 3) Picture("Medal", row, {kRankX, 0}, kMedalSize, kMedals[index]);
     Label("Rank", row, {kRankX, 0}, {60, 60}, std::to_string(index + 1), 30, index < 3 ? kInk : kWhite);
   }
-  hiScore->txtName = Label("Name", row, {kNameX, 0}, {300, 60}, "", 30, kWhite, engine::TextAlign::Left, "bold");
-  hiScore->txtScore = Label("Score", row, {kScoreX, 0}, {180, 60}, "", 32, kGold, engine::TextAlign::Right);
+  hiScore->txtName = Label("Name", row, {kNameX, 0}, kNameSize, "", 30, kWhite, engine::TextAlign::Left, "bold");
+  hiScore->txtScore = Label("Score", row, {kScoreX, 0}, kScoreSize, "", 32, kGold, engine::TextAlign::Right);
   strip->gameObject()->SetActive(false);
   return hiScore;
 }
@@ -136,7 +139,7 @@ void BuildRenameDialog(LeaderBoard* board, engine::Transform* frame) {
 
   engine::Image* box = Picture("Input", frame, kInputPosition, kInputSize, "lb_input", true);
   auto* input = box->gameObject()->AddComponent<engine::InputField>();
-  input->textComponent = Label("Text", box->transform(), {-165, 0}, {340, 60}, "", 32, kInk, engine::TextAlign::Left, "bold");
+  input->textComponent = Label("Text", box->transform(), {0, 0}, {340, 60}, "", 32, kInk, engine::TextAlign::Left, "bold");
   input->characterLimit = kNameCharacterLimit;
   input->onValueChanged = [owner](const std::string&) {
     if (owner) owner->ChangeValueInput();

@@ -53,7 +53,7 @@ void GameServicesClient::Authenticate(const std::string& playerName, std::functi
   dialog_ = dialog;
   overlay::MakeModal(dialog, [this] { Decline(); });
   overlay::AddBackdrop(dialog->transform(), 0.7f);
-  engine::Transform* panel = overlay::AddImage(dialog->transform(), "Panel", "lb_notice", Centred({0, 0}, {880, 760}))->transform();
+  engine::Transform* panel = overlay::AddImage(dialog->transform(), "Panel", "rating_dialog", Centred({0, 0}, {880, 760}))->transform();
   overlay::AddText(panel, "Title", "Global leaderboard", Centred({0, 250}, {800, 80}), 60, kGold, "title");
   overlay::AddWrappedText(panel, "Text", "Join as " + playerName + "? Your best score will be listed for everyone to see.",
                           Centred({0, 110}, {720, 50}), 42, kSoft);

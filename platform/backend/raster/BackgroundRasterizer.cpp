@@ -59,6 +59,7 @@ void BackgroundRasterizer::Work() {
     busy_ = true;
     lock.unlock();
     Output output = job();
+    if (!output.surface) output.error = SDL_GetError();
     lock.lock();
     busy_ = false;
     finished_.push_back(Finished{ticket, output});

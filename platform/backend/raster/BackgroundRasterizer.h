@@ -25,6 +25,7 @@ class BackgroundRasterizer {
   struct Output {
     SDL_Surface* surface = nullptr;  // owned by the taker; nullptr when nothing could be made
     float lineHeight = 0;            // for text: the font's line height in pixels
+    std::string error;               // why there is no surface (errors are kept per thread)
   };
   struct Finished {
     long ticket = 0;

@@ -50,9 +50,10 @@ SDL_Texture* SpriteTextureCache::MakeTexture(SDL_Surface* surface) {
   return texture;
 }
 
-void SpriteTextureCache::Store(const std::pair<std::string, int>& key, SDL_Texture* texture, long frame) {
+void SpriteTextureCache::Store(const std::pair<std::string, int>& key, SDL_Texture* texture, long frame,
+                               const std::string& error) {
   if (!texture && reportedFailures_.insert(key.first).second)
-    engine::Debug::LogWarning("cannot rasterise sprite " + key.first + ": " + SDL_GetError());
+    engine::Debug::LogWarning("cannot rasterise sprite " + key.first + ": " + (error.empty() ? SDL_GetError() : error));
   auto [entry, added] = textures_.emplace(key, Entry{texture, frame});
   if (!added && texture) SDL_DestroyTexture(texture);  // made twice (a clear came between): keep one
 }
@@ -93,7 +94,7 @@ SpriteTextureCache::Raster SpriteTextureCache::Get(const engine::Sprite& sprite,
           std::any_of(pending_.begin(), pending_.end(), [&key](const auto& job) { return job.second == key; });
       if (!queued)
         pending_.emplace(background_->Queue([svg = *svg, width, height] {
-          return BackgroundRasterizer::Output{RasteriseSvg(svg, width, height)};
+          return BackgroundRasterizer::Output{RasteriseSvg(svg, width, height), 0, {}};
         }),
                          key);
       return {NearestOf(sprite.path, bucket, frame), true};
@@ -108,7 +109,7 @@ SpriteTextureCache::Raster SpriteTextureCache::Get(const engine::Sprite& sprite,
 void SpriteTextureCache::TakeFinished(long frame, bool waitForAll) {
   if (!background_) return;
   DeliverFinished(*background_, pending_, waitForAll, [this, frame](const auto& key, const BackgroundRasterizer::Output& output) {
-    Store(key, MakeTexture(output.surface), frame);
+    Store(key, MakeTexture(output.surface), frame, output.error);
   });
 }
 

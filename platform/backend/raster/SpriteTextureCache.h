@@ -52,7 +52,8 @@ class SpriteTextureCache {
   const std::string* FileText(const std::string& path);
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   SDL_Texture* NearestOf(const std::string& path, int bucket, long frame);
-  void Store(const std::pair<std::string, int>& key, SDL_Texture* texture, long frame);
+  // error: the worker's reason when it made no surface; otherwise this thread's last error.
+  void Store(const std::pair<std::string, int>& key, SDL_Texture* texture, long frame, const std::string& error = {});
 
   SDL_Renderer* renderer_;
   std::map<std::string, std::optional<std::string>> files_;

@@ -17,7 +17,7 @@ BackgroundRasterizer::Output RenderString(FontLibrary& fonts, const std::string&
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
   // Wrap length 0 breaks at newlines only.
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-  return {surface, static_cast<float>(TTF_FontHeight(font))};
+  return {surface, static_cast<float>(TTF_FontHeight(font)), {}};
 }
 
 }  // namespace

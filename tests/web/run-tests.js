@@ -240,6 +240,16 @@ const CASES = {
     });
   },
 
+  async 'sound starts with the first touch, from clips the page synthesises itself'(url) {
+    await inFreshBrowser(async (page) => {
+      await openGame(page, url);
+      check(await page.evaluate(() => window.vantor.audioState()) === 'none', 'sound started before any touch');
+      await waitFor(page, 'the synthesised clips', () => window.vantor.clipsReady() > 10, null, 30000);
+      await page.touchscreen.tap(10, 10);
+      await waitFor(page, 'the sound to start', () => window.vantor.audioState() === 'running', null, 5000);
+    });
+  },
+
   async 'Chromium finds the app installable'(url) {
     await inFreshBrowser(async (page) => {
       await openGame(page, url);

@@ -108,6 +108,7 @@
       },
       dropPoint: function (row, column) { return call('vantor_test_drop_point', [row, column]); },
       clipsReady: function () { return web ? Object.keys(web.clips).length + pendingClips.length : 0; },
+      audioState: function () { return web && web.audio ? web.audio.state : 'none'; },
     };
   }
 })();

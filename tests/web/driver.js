@@ -140,8 +140,15 @@ async function dragPiece(page, placement) {
   });
   const from = await pressPointAtRest(page, placement.slot);
   await touch('touchStart', from);
-  await page.waitForTimeout(250);
-  const to = await page.evaluate(([r, c]) => window.vantor.dropPoint(r, c), [placement.row, placement.column]);
+  // The piece grows as it lifts, which moves its anchor: the aim is taken once it has grown,
+  // however many frames a loaded machine takes for that.
+  let to = null, previous = null;
+  for (let i = 0; i < 60; ++i) {
+    await page.waitForTimeout(50);
+    to = await page.evaluate(([r, c]) => window.vantor.dropPoint(r, c), [placement.row, placement.column]);
+    if (to && previous && Math.abs(to.x - previous.x) < 0.01 && Math.abs(to.y - previous.y) < 0.01) break;
+    previous = to;
+  }
   check(to, 'the pressed piece did not lift');
   const steps = 10;
   for (let i = 1; i <= steps; ++i) {

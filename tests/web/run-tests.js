@@ -95,7 +95,12 @@ const CASES = {
       const after = await state(page);
       check(after.score > before.score + placement.cells.length,
         `the cleared lines did not score (${before.score} -> ${after.score})`);
-      const clearedLook = await brightnessAt(page, await cellPoint(page, row, column));
+      // Praise and score pop-ups pass over the board for a while after a big clear.
+      let clearedLook = null;
+      for (let i = 0; i < 20 && !(Math.abs(clearedLook - emptyLook) < 20); ++i) {
+        if (i > 0) await page.waitForTimeout(250);
+        clearedLook = await brightnessAt(page, await cellPoint(page, row, column));
+      }
       check(Math.abs(clearedLook - emptyLook) < 20, `a cleared cell does not look empty (${emptyLook} -> ${clearedLook})`);
       // Exactly the completed lines are gone; every other jewel stays where it was.
       const { cleared } = cellsOfCompletedLines(before.board, placement.cells);

@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-lato fonts-open-sans fonts-dejavu-core
   libcpp-httplib-dev libsqlite3-dev libhiredis-dev redis-server wrk
   emscripten python3-fonttools nodejs chromium
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -2,7 +2,6 @@
 
 #include <type_traits>
 
-#include "game/storage/Utf8Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DurableFile.h"
@@ -57,13 +56,6 @@ std::string AsideName(const std::string& secureFileName) {
   return name;
 }
 
-void DropOneLineBreak(std::string& text) {
-  if (!text.empty() && text.back() == '\n') {
-    text.pop_back();
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-  }
-}
-
 }  // namespace
 
 void PlayerPrefs::Configure(PlayerPrefsSettings newSettings) {
@@ -88,9 +80,7 @@ void PlayerPrefs::EnsureLoaded() {
   fileName = folder + "/PlayerPrefs.txt";
   secureFileName = folder + "/AdvancedPlayerPrefs.txt";
 
-  std::string serializedInput = ReadSerializedInput();
-  DropOneLineBreak(serializedInput);
-  if (!serializedInput.empty()) playerPrefsHashtable = Deserialize(serializedInput);
+  playerPrefsHashtable = ReadFileContent(ReadSerializedInput());
 }
 
 // Reads, in this order, the first of: a staged enciphered file, a staged plain file (a flush
@@ -120,10 +110,10 @@ std::string PlayerPrefs::ReadSerializedInput() {
       continue;
     }
     if (!candidate.enciphered) {
-      serializedInput = DecodeUtf8Text(file.bytes);
+      serializedInput = file.bytes;
     } else if (std::optional<std::string> plain = Decrypt(file.bytes, CipherKey())) {
       wasEncrypted = true;
-      serializedInput = DecodeUtf8Text(*plain);
+      serializedInput = std::move(*plain);
     } else {
       engine::Debug::LogWarning("PlayerPrefs: cannot decipher " + candidate.path + "; it is kept and set aside");
       undecipherableFiles.push_back(candidate.path);

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "game/storage/Utf8Text.h"
 #include "platform/engine/Debug.h"
 
 namespace Utilities {
@@ -162,6 +163,15 @@ PrefsTable Deserialize(std::string_view serializedInput) {
   }
   problems.LogMoreCounts();
   return table;
+}
+
+PrefsTable ReadFileContent(std::string_view bytes) {
+  std::string text = DecodeUtf8Text(bytes);
+  if (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+  }
+  return Deserialize(text);
 }
 
 }  // namespace Utilities

@@ -34,4 +34,8 @@ std::string Serialize(const PrefsTable& table);
 // An entry with more than three fields uses the first three. A later duplicate key wins.
 PrefsTable Deserialize(std::string_view serializedInput);
 
+// A file's (deciphered) bytes as the store reads them: decoded as UTF-8 text (a byte-order
+// mark the writer did not write is dropped), one trailing line break ignored, then Deserialize.
+PrefsTable ReadFileContent(std::string_view bytes);
+
 }  // namespace Utilities

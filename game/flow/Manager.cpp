@@ -64,6 +64,8 @@ void Manager::EffectIn() {
 }
 
 void Manager::LoadScene() {
+  // A replay called before the opening got here has put its own game on the board.
+  if (isGameLoaded) return;
   // Cleared first: a saved game with no move left ends or offers the second chance while it
   // loads, and what that sets must stand.
   Data::isPauseGame = false;
@@ -101,6 +103,7 @@ void Manager::RePlayButton() {
   Data::isPauseGame = false;
   Data::isGameOver = false;
   countStep = 0;
+  isGameLoaded = true;
   ResetStart();
 }
 

@@ -125,5 +125,5 @@ class Manager : public engine::Component {
   // restored; withTimeTokens is false for tutorial steps, whose time bonuses are not recreated.
   GameData RestoreRecord(const GameData& stored, bool withTimeTokens);
 
-  bool isGameLoaded = false;  // LoadScene has put a game on the board
+  bool isGameLoaded = false;  // LoadScene or a replay has put a game on the board
 };

@@ -144,8 +144,14 @@ void Manager::ResetStart() {
       kReplayDelaySeconds,
       [this] {
         if (Cells::instance != nullptr) Cells::instance->EffectIn();
-        SpawBlock(PIECES_PER_SET);
-        CheckAbilitiContinue();
+        // A replay in the middle of the tutorial starts its current step again.
+        if (Data::countHelp <= 3) ReadFile();
+        if (Data::countHelp <= 3) {
+          SetGuilHand(true);
+        } else {
+          SpawBlock(PIECES_PER_SET);
+          CheckAbilitiContinue();
+        }
         BlocksIn();
       },
       this);

@@ -214,6 +214,7 @@ TEST_F(GameEnd, ReplayDuringAGameOrTwiceInARowDealsOneTray) {
   const Case cases[] = {
       {"during a game", kOpeningSeconds, -1},
       {"twice within a tenth of a second", kOpeningSeconds, 0.1f},
+      {"before the scene has run a frame", 0, -1},
       {"before the cells exist", 0.1f, -1},
       {"twice before the cells exist", 0.1f, 0.05f},
   };
@@ -231,6 +232,19 @@ TEST_F(GameEnd, ReplayDuringAGameOrTwiceInARowDealsOneTray) {
     DropPiece(InSlot(0), 3, 3);
     EXPECT_GT(manager().score, 0) << c.label << ": the new game plays";
   }
+}
+
+TEST_F(GameEnd, ReplayDuringTheTutorialStartsItsStepAgain) {
+  Boot(8, /*store=*/{});
+  ASSERT_EQ(Data::countHelp, 0);
+  ASSERT_EQ(manager().blocks.size(), 1u);
+  const int step0Kind = manager().blocks[0]->id;
+  manager().RePlayButton();
+  app().Run(3.0f);
+  ASSERT_EQ(manager().blocks.size(), 1u) << "the step's one piece, not a tray of three";
+  EXPECT_EQ(manager().blocks[0]->id, step0Kind);
+  EXPECT_EQ(Data::countHelp, 0);
+  EXPECT_TRUE(manager().guid_hand->gameObject()->activeSelf()) << "the hand shows the way again";
 }
 
 struct RestartCase {

@@ -6,7 +6,8 @@ namespace sim {
 
 const char* const SIM_USAGE =
     "usage: vantor-sim [--data-dir DIR] [--seed N] [--device-id ID] [--variant 8|9|10|11 | --from-menu] [--skip-tutorial] "
-    "[--ads ready|none] [--bot-accepts] [--developer-keys] [--server URL] [--server-timeout SECONDS] [SCRIPT | --autoplay N]";
+    "[--ads ready|none] [--bot-accepts] [--developer-keys] [--server URL] [--server-timeout SECONDS] "
+    "[SCRIPT | --autoplay N | --monkey STEPS]";
 
 ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   SimOptions options;
@@ -23,7 +24,7 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       return arguments[++i];
     };
     if (argument == "--data-dir" || argument == "--seed" || argument == "--device-id" || argument == "--variant" ||
-        argument == "--autoplay" || argument == "--ads" || argument == "--server" ||
+        argument == "--autoplay" || argument == "--monkey" || argument == "--ads" || argument == "--server" ||
         argument == "--server-timeout") {
       auto text = value();
       if (!text) return fail(argument + " needs a value");
@@ -52,6 +53,10 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
         if (!variant || *variant < 8 || *variant > 11) return fail("--variant needs 8, 9, 10 or 11");
         options.variant = static_cast<int>(*variant);
         variantGiven = true;
+      } else if (argument == "--monkey") {
+        auto steps = ParseInteger(*text);
+        if (!steps || *steps < 1 || *steps > 1000000000) return fail("--monkey needs a number of steps from 1 to 1000000000");
+        options.monkeySteps = *steps;
       } else {
         auto games = ParseInteger(*text);
         if (!games || *games < 1 || *games > 1000000) return fail("--autoplay needs a number of games >= 1");
@@ -75,7 +80,8 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
       return fail("only one script may be given");
     }
   }
-  if (options.autoplayGames && !options.scriptPath.empty()) return fail("give a script or --autoplay, not both");
+  if ((options.autoplayGames ? 1 : 0) + (options.monkeySteps ? 1 : 0) + (options.scriptPath.empty() ? 0 : 1) > 1)
+    return fail("give one of a script, --autoplay and --monkey");
   if (options.fromMenu && variantGiven) return fail("give --variant or --from-menu, not both");
   result.options = options;
   return result;

@@ -20,6 +20,7 @@ struct SimOptions {
   bool developerKeys = false;           // the play scene's authoring keys T, X and P answer
   std::string scriptPath;               // empty or "-": standard input
   std::optional<int> autoplayGames;
+  std::optional<long long> monkeySteps;  // random steps with the invariants checked after each
   bool adsReady = true;    // the advertisement toolkit has advertisements to show
   bool botAccepts = false;  // the bot takes the second chance instead of declining it
   std::string server;                   // the leaderboard server's address; empty: none

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/sim/AutoPlayer.h"
+#include "app/sim/Monkey.h"
 #include "app/sim/ScriptRunner.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimSession.h"
@@ -50,5 +51,6 @@ int main(int argc, char** argv) {
   }
   sim::SimSession session(options);
   if (options.autoplayGames) return sim::AutoPlayer(session, options.botAccepts).Play(*options.autoplayGames, std::cout) ? 0 : 1;
+  if (options.monkeySteps) return sim::Monkey(session, options.seed).Run(*options.monkeySteps, std::cout) ? 0 : 1;
   return sim::RunScript(session, file.is_open() ? static_cast<std::istream&>(file) : std::cin, std::cout, std::cerr);
 }

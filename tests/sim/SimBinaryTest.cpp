@@ -296,6 +296,40 @@ TEST_F(SimBinaryTest, ABadCommandLineIsRefusedWithOneLine) {
   }
 }
 
+// A short soak of the monkey in every variant and in the tutorial: random touches, drags, back,
+// pauses, replays and waits, with the player's invariants checked after every step. The seed
+// makes each run the same every time.
+TEST_F(SimBinaryTest, TheMonkeyFindsNoBrokenInvariantInAShortRun) {
+  for (const char* arguments : {"--variant 8 --skip-tutorial --monkey 400", "--variant 9 --skip-tutorial --monkey 400",
+                                "--variant 10 --skip-tutorial --monkey 400", "--variant 11 --skip-tutorial --monkey 400",
+                                "--variant 8 --monkey 150"}) {
+    SimRun run = Run(std::string(arguments) + " --seed 11", "");
+    EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.out << run.err;
+    ASSERT_FALSE(run.Lines().empty()) << arguments << ": " << run.err;
+    EXPECT_EQ(run.Lines().back()["monkey"], "done") << arguments << ": " << run.out;
+  }
+  EXPECT_EQ(Run("--variant 11 --skip-tutorial --monkey 100 --seed 3", "").out,
+            Run("--variant 11 --skip-tutorial --monkey 100 --seed 3", "").out);
+}
+
+// The checks look at the files as the next start would read them: a saved game on disk with a
+// cell off the board is reported before the monkey has done anything that could mend it.
+TEST_F(SimBinaryTest, TheMonkeyReportsASavedGameTheGameWouldNotRestore) {
+  const std::filesystem::path data = folder_ / "data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "PlayerPrefs.txt")
+      << "BlockVantorblock_vantor_help : 4 : System.Int32 ; MapData0808 : "
+         R"({"score":5,"cells":[{"i":12,"j":0,"idSprite":1,"status":1}],"blocks":[{"id":0,"idPosInBot":0,"idTypeJewel":1}]})"
+         " : System.String";
+  SimRun run = Run("--data-dir " + data.string() + " --variant 8 --seed 1 --monkey 50", "");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  ASSERT_FALSE(run.Lines().empty()) << run.err;
+  const json report = run.Lines().back();
+  EXPECT_EQ(report["monkey"], "broken");
+  EXPECT_EQ(report["step"], 1);
+  EXPECT_NE(report["invariant"].get<std::string>().find("would not restore"), std::string::npos) << report;
+}
+
 TEST_F(SimBinaryTest, TheSameSeedAndScriptGiveTheSameBytes) {
   const std::string script = std::string(kUntilTrayRests) +
                              "state\ndrag 0 3 3\ndrag 1 5 1\ntouch began 0 -4\nwait 0.3\ntouch ended 0 -4\n"

@@ -144,6 +144,9 @@ void Manager::ResetStart() {
       kReplayDelaySeconds,
       [this] {
         if (Cells::instance != nullptr) Cells::instance->EffectIn();
+        // What the game being left still had under way (a rocket landing, the second chance's
+        // clear) may have run the move check on the empty tray meanwhile: the deal replaces it.
+        ResetBlock();
         // A replay in the middle of the tutorial starts its current step again.
         if (Data::countHelp <= 3) ReadFile();
         if (Data::countHelp <= 3) {

@@ -234,6 +234,18 @@ TEST_F(GameEnd, ReplayDuringAGameOrTwiceInARowDealsOneTray) {
   }
 }
 
+// A rocket of the game being left that lands after the replay runs the move check on the
+// empty tray, which deals three pieces at score 0; the replay's own deal must not add three more.
+TEST_F(GameEnd, AMoveCheckBeforeTheReplaysDealLeavesOneTray) {
+  Boot(8);
+  manager().RePlayButton();
+  app().Run(0.5f);
+  manager().CheckAbilitiContinue();
+  app().Run(2.0f);
+  ASSERT_EQ(manager().blocks.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_NE(InSlot(k), nullptr) << "slot " << k;
+}
+
 TEST_F(GameEnd, ReplayDuringTheTutorialStartsItsStepAgain) {
   Boot(8, /*store=*/{});
   ASSERT_EQ(Data::countHelp, 0);

@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
               tween::ActiveCount());
 
   if (!app.Screenshot(options.out)) {
-    std::fprintf(stderr, "could not write %s\n", options.out.c_str());
-    return 1;
+    std::fprintf(stderr, "vantor-demo: could not write %s\n", options.out.c_str());
+    return 2;
   }
   std::printf("Wrote %s (%dx%d).\n", options.out.c_str(), frame.screenWidth, frame.screenHeight);
   return 0;

@@ -57,7 +57,7 @@ int RunScript(SimSession& session, std::istream& script, std::ostream& out, std:
       case CommandKind::Screenshot:
         if (!session.Screenshot(command.path)) {
           errors << "vantor-sim: line " << number << ": could not write " << command.path << "\n";
-          return 1;
+          return 2;
         }
         break;
       case CommandKind::Quit: return 0;

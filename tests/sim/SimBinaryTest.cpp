@@ -198,6 +198,7 @@ TEST_F(SimBinaryTest, ABadLineStopsTheRunWithItsLineNumber) {
       {"tapui Setting\n", 1},
       {"wait 3.5\ntapui GamePlay/Nothing\n", 2},
       {"wait 3.5\ntapui GameOver/Replay\n", 2},
+      {"wait 0.5\nscreenshot /nonexistent-folder/shot.png\n", 2},
   };
   for (const Case& c : cases) {
     SimRun run = Run(kClassicGame, c.script);

@@ -95,7 +95,11 @@ void Manager::RePlayButton() {
   // Completing every tween also runs the delayed deal of a replay still under way; the pieces
   // of the game being left, or of that deal, go with the board's contents, so the new game
   // starts from an empty tray whoever calls this and however often.
+  engine::Ref<Manager> self(this);
   tween::KillAll(true);
+  // One of them may have been the way home: called between frames, that leaves the scene at
+  // once, and there is no game left to replay.
+  if (!self) return;
   ResetBlock();
   if (Cells::instance != nullptr) Cells::instance->ResetCells();
   Data::isPlayEffect = false;

@@ -5,6 +5,8 @@
 
 #include "game/flow/TimeCount.h"
 #include "game/presentation/MyResources.h"
+#include "game/presentation/PanelMotion.h"
+#include "scenes/MenuScene.h"
 #include "tests/flow/PlaySceneFixture.h"
 
 namespace {
@@ -244,6 +246,17 @@ TEST_F(GameEnd, AMoveCheckBeforeTheReplaysDealLeavesOneTray) {
   app().Run(2.0f);
   ASSERT_EQ(manager().blocks.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_NE(InSlot(k), nullptr) << "slot " << k;
+}
+
+// Called between frames, as a tool calls it, the replay's completing of every animation can
+// finish the fade of a way home and leave the scene there and then.
+TEST_F(GameEnd, AReplayThatCompletesTheWayHomeLeavesTheGameAlone) {
+  RegisterMenuScene();
+  Boot(8);
+  GoHome();
+  manager().RePlayButton();
+  app().Run(0.5f);
+  EXPECT_EQ(Manager::instance, nullptr) << "the scene was left";
 }
 
 TEST_F(GameEnd, ReplayDuringTheTutorialStartsItsStepAgain) {

@@ -114,6 +114,8 @@ print(f"  first frame                  {opening[0][1]:6.2f} ms CPU")
 print(f"play, {len(play)} frames; busiest second from {busiest[0][0]:.2f} s ({len(busiest)} frames):")
 line("CPU a frame (limit 2 ms)", [f[1] for f in busiest])
 line("work before the present", [f[2] for f in busiest])
+worst = sorted(busiest, key=lambda f: -f[1])[:3]
+print("  slowest frames at          " + ", ".join(f"{f[0]:.2f} s: {f[1]:.2f} ms" for f in worst))
 
 offer = json.load(open(sys.argv[2]))
 frames = list(zip(offer["frameStartSeconds"], offer["frameCpuMs"], offer["frameWorkMs"]))

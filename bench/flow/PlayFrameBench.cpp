@@ -1,9 +1,10 @@
 // One frame of the play scene at its busiest: the last piece of a set, a standing line of four,
-// dropped so that it completes four rows. That frame places the piece, marks 32 cells, scores,
-// starts the ripple (a shadow and a delayed burst per cell) and deals a new tray of three. The
-// frames after it run the ripple: shadows lifting, bursts appearing, cells fading. With tokens
-// on those rows the frames after the drop also carry rockets in flight, one launching the next,
-// while the bomb or the time token of the variant is cleared.
+// dropped so that it completes four rows while the light sweeps the board. That frame places
+// the piece, marks 32 cells, scores, shows the score pop-up with its praise, starts the ripple
+// (a shadow and a delayed burst per cell) and deals a new tray of three. The frames after it run
+// the ripple: shadows lifting, bursts appearing, cells fading. With tokens on those rows the
+// frames after the drop also carry rockets in flight, one launching the next, while the bomb or
+// the time token of the variant is cleared.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Block.h"
 #include "game/flow/Manager.h"
+#include "game/presentation/FlashLight.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/backend/headless/HeadlessApp.h"
 #include "scenes/GamePlayScene.h"
@@ -58,6 +60,7 @@ class BusyBoard {
     manager.blocks.push_back(piece);
     manager.BlocksIn();
     app_->Run(0.6f);
+    SweepTheLight();
 
     const engine::Vector3 start = piece->transform()->position();
     Touch(start, engine::TouchPhase::Began);
@@ -91,6 +94,12 @@ class BusyBoard {
   }
   bool RocketsInTheAir() const { return Data::isHaveRocketFly; }
   int RocketsFlying() const { return PoolsRocket::instance->FlyingCount(); }
+
+  // The light glides between its sweeps' ends only while a sweep runs.
+  void SweepTheLight() {
+    engine::GameObject* light = app_->world().Find("FlashLight");
+    if (light->transform()->position().x == FlashLight::START.x) light->GetComponent<FlashLight>()->LaunchProjectile();
+  }
 
   // The frame in which the finger lets go.
   void Drop() { Touch(finger_, engine::TouchPhase::Ended); }

@@ -43,7 +43,9 @@ void Setting::ShowSwitches() {
 }
 
 void Setting::SetActive(bool isActive) {
-  if (Data::idTypeGame == 9) FlowSeams::Current().timeCount.PauseTime(isActive);
+  // Only a scene with a countdown has one to hold: the menu's panel leaves it alone.
+  FlowSeams& seams = FlowSeams::Current();
+  if (Data::idTypeGame == 9 && seams.timeCount.PauseTime.IsFilled()) seams.timeCount.PauseTime(isActive);
   if (frame == nullptr) return;
   if (isActive) {
     if (blackImage != nullptr) blackImage->set_enabled(true);

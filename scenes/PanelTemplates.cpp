@@ -221,7 +221,7 @@ engine::GameObject* MakeSetting(bool forMenu) {
   panel->blackImage->set_enabled(false);
   engine::GameObject* frame = PanelFrame("Setting", root->transform());
   engine::Transform* f = frame->transform();
-  const Vector2 size = forMenu ? Vector2{600, 520} : kPanelSize;
+  const Vector2 size = forMenu ? Vector2{600, 580} : kPanelSize;
   ImageWidget("Panel", f, {0, 0}, size, "panel");
   const float top = size.y / 2;
   TextWidget("Title", f, {0, top - 80}, 52, kWhite, "Settings");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/TimeCount.h"
 #include "game/presentation/ButtonClickEffect.h"
 #include "game/presentation/CustomSpine.h"
 #include "game/presentation/FlashLight.h"
@@ -418,17 +419,25 @@ INSTANTIATE_TEST_SUITE_P(Panels, Home,
                          ::testing::Values(HomeCase{"DuringAGame", false}, HomeCase{"AfterGameOver", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Panels, InTheTimedGameTheSettingsPanelHoldsTheCountdownWhileItIsOpen) {
+// The game is on the board 2.2 s after the start and the countdown ticks 2 s later, then every
+// second.
+TEST_F(Panels, InTheTimedGameNoTickComesWhileTheSettingsPanelIsOpenAndTheNextTwoSecondsAfterResume) {
   Boot(9, [] {
     TutorialDone();
     Utilities::PlayerPrefs::SetBool(Data::KEY_TIP_TIME, true);  // the tip has been read before
   });
-  std::vector<bool> pauses;
-  FlowSeams::Current().timeCount.PauseTime.Fill([&pauses](bool isPause) { pauses.push_back(isPause); });
+  app().Run(1.5f);
+  const TimeCount& countdown = *TimeCount::instance;
+  ASSERT_EQ(countdown.countTimeLeft, 119);
   TapButton("GamePlay/Setting");
-  app().Run(0.5f);
+  app().Run(5.0f);
+  EXPECT_EQ(countdown.countTimeLeft, 119);
   TapButton("Setting/Resume");
-  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  const double resumed = Now();
+  while (Now() < resumed + 1.95) app().Step();
+  EXPECT_EQ(countdown.countTimeLeft, 119);
+  while (Now() < resumed + 2.05) app().Step();
+  EXPECT_EQ(countdown.countTimeLeft, 118);
 }
 
 // A piece taken back while the game is paused (the back key during a drag) takes the whole

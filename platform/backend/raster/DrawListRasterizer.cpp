@@ -25,7 +25,22 @@ int PixelEdge(float value) { return static_cast<int>(std::floor(value + 0.5f)); 
 }  // namespace
 
 DrawListRasterizer::DrawListRasterizer(SDL_Renderer* renderer, const std::string& fontsFolder, bool live)
-    : renderer_(renderer), fonts_(fontsFolder), sprites_(renderer, live), texts_(renderer, fonts_, live) {}
+    : renderer_(renderer), fonts_(fontsFolder), sprites_(renderer, live), texts_(renderer, fonts_, live) {
+  PrepareSolidQuads();
+}
+
+// GL drivers build the code for a kind of draw the first time they meet it; one that runs on
+// the processor spends several milliseconds of the main thread on it. Textured quads meet it in
+// the first frame, but the first solid one often comes mid-game (a fade to black) and would
+// stall that frame. One invisible solid quad moves that work to the start, where the first
+// frame is slow anyway.
+void DrawListRasterizer::PrepareSolidQuads() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const SDL_Color clear{0, 0, 0, 0};
+  const SDL_Vertex vertices[3] = {{{0, 0}, clear, {0, 0}}, {{1, 0}, clear, {0, 0}}, {{0, 1}, clear, {0, 0}}};
+  SDL_RenderGeometry(renderer_, nullptr, vertices, 3, nullptr, 0);
+  SDL_RenderFlush(renderer_);
+}
 
 void DrawListRasterizer::ClearCaches() {
   sprites_.Clear();

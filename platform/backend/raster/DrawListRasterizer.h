@@ -39,6 +39,7 @@ class DrawListRasterizer {
   const SpriteTextureCache& sprites() const { return sprites_; }
 
  private:
+  void PrepareSolidQuads();
   std::vector<SDL_Rect> MaskClips(const engine::DrawList& list, const engine::Affine2D& flip) const;
   void DrawCommand(const engine::DrawCommand& command, const engine::Affine2D& toPixels);
   void DrawSprite(const engine::DrawCommand& command, const engine::Affine2D& toPixels);

@@ -34,27 +34,33 @@ if ARGV[3] ~= '' then
   -- Only a change is written: an unchanged hash costs no log write and no fsync.
   if redis.call('HGET', n, player) ~= ARGV[2] then redis.call('HSET', n, player, ARGV[2]) end
 end
-local function entries(list)
-  local out, ids = {}, {}
-  for i = 1, #list, 2 do ids[#ids + 1] = string.sub(list[i], 15) end
-  if #ids == 0 then return out end
-  local names = redis.call('HMGET', n, unpack(ids))
-  for k = 1, #ids do
-    out[#out + 1] = ids[k]
-    out[#out + 1] = names[k] or ''
+local leaders = tonumber(ARGV[4])
+local top, near, rank, first = {}, {}, 0, 0
+if leaders > 0 then top = redis.call('ZREVRANGE', z, 0, leaders - 1, 'WITHSCORES') end
+if member then
+  rank = redis.call('ZREVRANK', z, member)
+  local around = tonumber(ARGV[5])
+  first = math.max(0, rank - around)
+  near = redis.call('ZREVRANGE', z, first, rank + around, 'WITHSCORES')
+end
+-- Every call into Redis costs: the names of both lists come from one lookup, and the player's
+-- best from their own row in the neighbours.
+local ids = {}
+for i = 1, #top, 2 do ids[#ids + 1] = string.sub(top[i], 15) end
+for i = 1, #near, 2 do ids[#ids + 1] = string.sub(near[i], 15) end
+local names = {}
+if #ids > 0 then names = redis.call('HMGET', n, unpack(ids)) end
+local function entries(list, offset)
+  local out = {}
+  for k = 1, #list / 2 do
+    out[#out + 1] = ids[offset + k]
+    out[#out + 1] = names[offset + k] or ''
     out[#out + 1] = list[2 * k]
   end
   return out
 end
-local leaders = tonumber(ARGV[4])
-local top = {}
-if leaders > 0 then top = entries(redis.call('ZREVRANGE', z, 0, leaders - 1, 'WITHSCORES')) end
-if not member then return {'0', 0, 0, top, {}} end
-local rank = redis.call('ZREVRANK', z, member)
-local around = tonumber(ARGV[5])
-local first = math.max(0, rank - around)
-local near = entries(redis.call('ZREVRANGE', z, first, rank + around, 'WITHSCORES'))
-return {redis.call('ZSCORE', z, member), rank + 1, first + 1, top, near}
+if not member then return {'0', 0, 0, entries(top, 0), {}} end
+return {near[2 * (rank - first) + 2], rank + 1, first + 1, entries(top, 0), entries(near, #top / 2)}
 )lua";
 
 // KEYS: names. ARGV: player, new name. Renames only where the player has an entry.

@@ -271,26 +271,56 @@ void SqliteBoardStore::Rename(const Player& renamed, const std::string&) {
 }
 
 void SqliteBoardStore::Record(const std::string& board, const Player& player, std::int64_t score) {
-  std::lock_guard<std::mutex> lock(writerMutex_);
-  writer_->Step(writer_->Prepare(kBegin));
-  try {
-    sqlite3_stmt* next = writer_->Prepare(kNextSeq);
-    writer_->Step(next);
-    std::int64_t seq = sqlite3_column_int64(next, 0);
-    writer_->Step(next);  // finish the statement so that the commit can go ahead
+  PendingBest mine{board, player.id, score, false, nullptr};
+  std::unique_lock<std::mutex> lock(pendingMutex_);
+  pending_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      committed_.wait(lock);
+      continue;
+    }
+    // No commit is running: this caller writes everything that is waiting, its own best included.
+    committing_ = true;
+    std::vector<PendingBest*> batch;
+    batch.swap(pending_);
+    lock.unlock();
+    CommitBests(batch);
+    lock.lock();
+    for (PendingBest* best : batch) best->done = true;
+    committing_ = false;
+    committed_.notify_all();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+}
 
-    sqlite3_stmt* put = writer_->Prepare(kPutBest);
-    BindText(put, 1, board);
-    BindText(put, 2, player.id);
-    sqlite3_bind_int64(put, 3, score);
-    sqlite3_bind_int64(put, 4, seq);
-    writer_->Step(put);
-    writer_->Step(writer_->Prepare(kCommit));
-    writer_->ResetAll();
+void SqliteBoardStore::CommitBests(const std::vector<PendingBest*>& batch) {
+  std::lock_guard<std::mutex> lock(writerMutex_);
+  try {
+    writer_->Step(writer_->Prepare(kBegin));
+    try {
+      for (PendingBest* best : batch) {
+        sqlite3_stmt* next = writer_->Prepare(kNextSeq);
+        writer_->Step(next);
+        std::int64_t seq = sqlite3_column_int64(next, 0);
+        writer_->Step(next);  // finish the statement so that the commit can go ahead
+
+        sqlite3_stmt* put = writer_->Prepare(kPutBest);
+        BindText(put, 1, best->board);
+        BindText(put, 2, best->playerId);
+        sqlite3_bind_int64(put, 3, best->score);
+        sqlite3_bind_int64(put, 4, seq);
+        writer_->Step(put);
+      }
+      writer_->Step(writer_->Prepare(kCommit));
+      writer_->ResetAll();
+    } catch (...) {
+      writer_->ResetAll();
+      sqlite3_exec(writer_->db(), kRollback, nullptr, nullptr, nullptr);
+      throw;
+    }
   } catch (...) {
-    writer_->ResetAll();
-    sqlite3_exec(writer_->db(), kRollback, nullptr, nullptr, nullptr);
-    throw;
+    // Nothing of the batch was written: every caller in it hears of the failure.
+    for (PendingBest* best : batch) best->error = std::current_exception();
   }
 }
 

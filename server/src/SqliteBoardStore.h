@@ -2,8 +2,12 @@
 // The embedded store: one SQLite file in WAL mode. Writes go through a single connection, one
 // at a time, and are synced before they are acknowledged; reads use a small pool of their own
 // connections, so they proceed while a write is in flight. Every statement is prepared with
-// bound parameters.
+// bound parameters. Scores that arrive while another commit is syncing wait for it and then go
+// to disk together, in one transaction and one sync: a busy board is not held to one
+// submission per sync.
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,9 +40,22 @@ class SqliteBoardStore : public BoardStore {
   class ReaderLease;
   ReaderLease LeaseReader();
 
+  struct PendingBest {
+    const std::string& board;
+    const std::string& playerId;
+    std::int64_t score;
+    bool done = false;
+    std::exception_ptr error;
+  };
+  void CommitBests(const std::vector<PendingBest*>& batch);
+
   std::string path_;
   std::mutex writerMutex_;
   std::unique_ptr<SqliteConnection> writer_;
+  std::mutex pendingMutex_;
+  std::condition_variable committed_;
+  std::vector<PendingBest*> pending_;
+  bool committing_ = false;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };

@@ -66,8 +66,9 @@ PY
 }
 
 redis_port="$(free_port)"
+# Redis's own threads read and write the sockets, so that its main thread only runs commands.
 redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' \
-  --appendonly yes --appendfsync no --logfile "$work/redis.log" &
+  --appendonly yes --appendfsync no --io-threads 4 --io-threads-do-reads yes --logfile "$work/redis.log" &
 pids+=($!)
 wait_port "$redis_port"
 redis="redis://127.0.0.1:$redis_port"

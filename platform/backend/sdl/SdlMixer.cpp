@@ -46,7 +46,11 @@ SdlMixer::~SdlMixer() {
 
 bool SdlMixer::OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  // Every clip is mono 16-bit PCM at 44.1 kHz and nothing is panned, so the mixer mixes in
+  // that format and SDL spreads the result over the device's channels: a clip is then kept as
+  // its file's samples, not as a converted stereo copy twice the size (the music alone would
+  // take about 5 MB while it converts).
+  open_ = Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) == 0;
   return open_;
 }
 

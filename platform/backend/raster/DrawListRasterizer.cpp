@@ -42,6 +42,22 @@ void DrawListRasterizer::PrepareSolidQuads() {
   SDL_RenderFlush(renderer_);
 }
 
+DrawListRasterizer::~DrawListRasterizer() {
+  if (blank_) SDL_DestroyTexture(blank_);
+}
+
+// The fixed-function GL renderer remembers whether texturing is on, and after the window
+// changes size that memory can disagree with GL itself, so every textured quad came out as a
+// solid one. Two empty triangles, one textured and one not, bring both back in step from any
+// state before the frame's first quad.
+void DrawListRasterizer::ResyncTexturing() {
+  if (!blank_) blank_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  static constexpr int kIndices[3] = {0, 1, 2};
+  const SDL_Vertex empty[3] = {};
+  if (blank_) SDL_RenderGeometry(renderer_, blank_, empty, 3, kIndices, 3);
+  SDL_RenderGeometry(renderer_, nullptr, empty, 3, kIndices, 3);
+}
+
 void DrawListRasterizer::ClearCaches() {
   sprites_.Clear();
   texts_.Clear();
@@ -61,6 +77,7 @@ void DrawListRasterizer::Render(const engine::DrawList& list, bool complete) {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ResyncTexturing();
 
   // Engine pixels count y up from the bottom, SDL's down from the top.
   const engine::Affine2D flip{1, 0, 0, -1, 0, static_cast<float>(list.screenHeight)};

@@ -29,6 +29,9 @@ class DrawListRasterizer {
  public:
   explicit DrawListRasterizer(SDL_Renderer* renderer, const std::string& fontsFolder = "/usr/share/fonts",
                               bool live = false);
+  ~DrawListRasterizer();
+  DrawListRasterizer(const DrawListRasterizer&) = delete;
+  DrawListRasterizer& operator=(const DrawListRasterizer&) = delete;
 
   // Clears to the list's colour and draws every command; the caller presents or saves. A
   // complete frame (one saved as a picture) waits for every raster it needs.
@@ -37,6 +40,7 @@ class DrawListRasterizer {
   void ClearCaches();
 
   const SpriteTextureCache& sprites() const { return sprites_; }
+  const TextTextureCache& texts() const { return texts_; }
 
  private:
   void PrepareSolidQuads();
@@ -45,6 +49,7 @@ class DrawListRasterizer {
   void DrawSprite(const engine::DrawCommand& command, const engine::Affine2D& toPixels);
   void DrawText(const engine::DrawCommand& command, const engine::Affine2D& toPixels);
   void DrawQuad(const engine::Affine2D& quadToPixels, SDL_Texture* texture, engine::Color color);
+  void ResyncTexturing();
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
@@ -53,6 +58,7 @@ class DrawListRasterizer {
   float renderScaleX_ = 1, renderScaleY_ = 1;
   long frame_ = 0;
   bool complete_ = false;
+  SDL_Texture* blank_ = nullptr;  // 1x1, only for ResyncTexturing
 };
 
 }  // namespace raster

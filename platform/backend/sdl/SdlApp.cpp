@@ -44,6 +44,10 @@ SdlApp::SdlApp(SdlAppOptions options)
   // other are turned off here and dropped in HandleEvent should a hint turn them back on.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Every frame is textured or solid quads with blending, which the fixed-function pipeline
+  // draws alike; the renderer's own shader programs would be compiled up front and held for
+  // the whole run (several megabytes under a software GL).
+  SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error_ = std::string("cannot start SDL video: ") + SDL_GetError();
     return;

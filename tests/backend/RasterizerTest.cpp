@@ -245,6 +245,38 @@ TEST_F(RasterizerTest, SpriteRastersFollowTheDrawnSizeInBuckets) {
   ExpectPixel(canvas, 100, 20, Color32{255, 255, 0, 255});
 }
 
+// A string that pops in through a scale tween, and a score counting up, leave a string per step;
+// those are let go soon after, while a string that stayed on screen is kept for a few seconds
+// after it goes, for the next time it shows.
+TEST_F(RasterizerTest, StringsDrawnForAMomentAreReleasedSoonAndHeldOnesKept) {
+  if (raster::FontLibrary().FileFor("bold").empty()) GTEST_SKIP() << "no fonts installed";
+  engine::TextMesh* popping = Label("Great!", engine::TextAlign::Center);
+  engine::TextMesh* held = Label("Best", engine::TextAlign::Left);
+  held->transform()->set_position({-8, 3, 0});
+  raster::SoftwareCanvas canvas(200, 100);
+  raster::DrawListRasterizer rasterizer(canvas.renderer());
+  auto frames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      app_->Step();
+      rasterizer.Render(app_->lastFrame());
+    }
+  };
+  for (float size : {1.0f, 1.5f, 2.0f, 2.5f}) {  // one frame a step
+    popping->characterSize = size;
+    frames(1);
+  }
+  EXPECT_EQ(rasterizer.texts().size(), 5u);
+  popping->characterSize = 3;
+  frames(60);
+  EXPECT_EQ(rasterizer.texts().size(), 2u) << "the tween's steps outlived it";
+  held->gameObject()->SetActive(false);
+  popping->gameObject()->SetActive(false);
+  frames(100);
+  EXPECT_EQ(rasterizer.texts().size(), 2u) << "strings shown for a second were dropped at once";
+  frames(220);
+  EXPECT_EQ(rasterizer.texts().size(), 0u);
+}
+
 // The desktop window's rasteriser makes art and text on worker threads: a frame never shows a
 // solid block in place of art still being made, a complete frame (a picture) waits for it, and
 // a sprite reaching a new size is drawn from the raster it already has meanwhile.

@@ -21,4 +21,14 @@ inline int TextBucket(float pixels) {
   return RasterBucket(pixels);
 }
 
+// Whether a cached raster first drawn at firstUsed and last at lastUsed goes at frame: after
+// keepFrames unused, or after a tenth of that when it was only drawn over a span shorter than
+// that tenth (the steps of a scale tween, the values of a counting score), which would
+// otherwise pile up for the whole wait.
+inline bool RasterExpired(long frame, long firstUsed, long lastUsed, long keepFrames) {
+  const long briefFrames = keepFrames / 10;
+  const bool brief = lastUsed - firstUsed < briefFrames;
+  return frame - lastUsed > (brief ? briefFrames : keepFrames);
+}
+
 }  // namespace raster

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/backend/raster/RasterBuckets.h"
+
 namespace raster {
 
 namespace {
@@ -85,7 +87,8 @@ TextTexture TextTextureCache::Get(const std::string& role, int lineHeightPixels,
       nearest->lastUsed = frame;
       return nearest->text;
     }
-    found = entries_.emplace(key, Entry{MakeTexture(RenderString(fonts_, role, lineHeightPixels, align, text)), frame}).first;
+    found = entries_.emplace(key, Entry{MakeTexture(RenderString(fonts_, role, lineHeightPixels, align, text)), frame, frame})
+                .first;
   }
   found->second.lastUsed = frame;
   return found->second.text;
@@ -95,13 +98,13 @@ void TextTextureCache::TakeFinished(long frame, bool waitForAll) {
   if (!background_) return;
   DeliverFinished(*background_, pending_, waitForAll, [this, frame](const Key& key, const BackgroundRasterizer::Output& output) {
     TextTexture made = MakeTexture(output);
-    if (!entries_.emplace(key, Entry{made, frame}).second && made.texture) SDL_DestroyTexture(made.texture);
+    if (!entries_.emplace(key, Entry{made, frame, frame}).second && made.texture) SDL_DestroyTexture(made.texture);
   });
 }
 
 void TextTextureCache::Evict(long frame, long keepFrames) {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame - it->second.lastUsed > keepFrames) {
+    if (RasterExpired(frame, it->second.firstUsed, it->second.lastUsed, keepFrames)) {
       if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
       it = entries_.erase(it);
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // Rendered strings as white textures (the draw colour modulates them), one per font role,
-// pixel line height, alignment and text. A changing score makes a new entry per value; the
-// entries that go unused for a while are dropped.
+// pixel line height, alignment and text. A changing score makes a new entry per value and a
+// scale tween one per size it passes; the entries that go unused for a while are dropped, and
+// those that were only drawn for a moment soon after (see Evict).
 //
 // In the background mode strings are rendered on a worker thread, the only one that then
 // touches the font library; until a string arrives it is drawn from the same string at the
@@ -41,12 +42,15 @@ class TextTextureCache {
   // still being rendered too.
   void TakeFinished(long frame, bool waitForAll);
   bool pending() const { return !pending_.empty(); }
+  // Drops the strings not used for a while (RasterExpired).
   void Evict(long frame, long keepFrames);
   void Clear();
+  size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
     TextTexture text;
+    long firstUsed = 0;
     long lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, std::string, int>;  // role, alignment, text, line height

@@ -53,7 +53,11 @@ World::World(WorldConfig config, std::unique_ptr<Platform> platform)
   random_.Seed(seed);
 }
 
-World::~World() = default;
+// A world still current when the program exits goes the same way as one destroyed on purpose:
+// left to the members' own order, the extensions would go before the objects that use them.
+World::~World() {
+  if (!tearingDown_) Teardown();
+}
 
 // Objects go first, while the extensions they may call from OnDestroy still exist.
 void World::Teardown() {

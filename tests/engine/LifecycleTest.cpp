@@ -1,9 +1,12 @@
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "WorldFixture.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/UI.h"
 
 namespace {
 
@@ -364,6 +367,20 @@ TEST_F(LifecycleTest, ObjectsMadeWhileTheWorldIsTornDownAreDestroyedWithIt) {
   };
   engine::World::DestroyCurrent();
   EXPECT_EQ(entries, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, AWorldStillCurrentWhenTheProgramExitsIsTornDownObjectsFirst) {
+  EXPECT_EXIT(
+      {
+        auto* label = engine::GameObject::Create("label");
+        label->AddComponent<engine::Text>();
+        label->AddComponent<OnDestroyAction>()->action = [] {
+          std::fputs("label destroyed\n", stderr);
+          std::fflush(stderr);
+        };
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "label destroyed");
 }
 
 }  // namespace

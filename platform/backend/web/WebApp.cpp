@@ -32,6 +32,11 @@ constexpr long kMousePointer = -1;
 constexpr const char* kCanvas = "#canvas";
 // A frame that comes this much early is still taken: the display's refresh jitters.
 constexpr double kFrameSlackMs = 1.5;
+// Asking the browser for animation frames costs the main thread a quarter of its time on a slow
+// phone even when the frame does nothing, so a screen that has not changed for this many frames
+// is stepped on a slow timer instead, until it changes again or the player touches it.
+constexpr int kStillFramesBeforeRest = 30;
+constexpr int kRestingFrameMs = 50;
 
 std::optional<engine::KeyCode> EngineKey(const EmscriptenKeyboardEvent& event) {
   const std::string key = event.key;
@@ -106,10 +111,35 @@ void WebApp::RunFrame() {
 void WebApp::Draw() {
   const engine::DrawList list = engine::BuildDrawList();
   const std::vector<float>& records = encoder_.Encode(list);
-  const int pending = vantor_gl_draw(records.data(), encoder_.recordCount(), pixelWidth_, pixelHeight_,
-                                     list.clearColor.r, list.clearColor.g, list.clearColor.b);
-  for (const std::string& path : platform_->TakeScreenshotRequests()) vantor_capture_png(path.c_str());
-  if (onFrameDrawn_) onFrameDrawn_(pending == 0);
+  const std::vector<std::string> screenshots = platform_->TakeScreenshotRequests();
+  // The canvas keeps showing a complete frame until it is drawn again.
+  const bool still = lastComplete_ && records == lastRecords_ && list.clearColor == lastClear_;
+  if (!still || !screenshots.empty()) {
+    const int pending = vantor_gl_draw(records.data(), encoder_.recordCount(), pixelWidth_, pixelHeight_,
+                                       list.clearColor.r, list.clearColor.g, list.clearColor.b);
+    lastComplete_ = pending == 0;
+  }
+  for (const std::string& path : screenshots) vantor_capture_png(path.c_str());
+  if (still) {
+    if (++stillFrames_ == kStillFramesBeforeRest) Rest();
+  } else {
+    lastRecords_ = records;
+    lastClear_ = list.clearColor;
+    Wake();
+  }
+  if (onFrameDrawn_) onFrameDrawn_(lastComplete_);
+}
+
+void WebApp::Rest() {
+  resting_ = true;
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestingFrameMs);
+}
+
+void WebApp::Wake() {
+  stillFrames_ = 0;
+  if (!resting_) return;
+  resting_ = false;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 void WebApp::FollowCanvasSize() {
@@ -141,6 +171,7 @@ void WebApp::SetPaused(bool paused) {
 }
 
 void WebApp::HandlePageEvent(PageEvent event) {
+  Wake();
   switch (event) {
     case PageEvent::Hidden:
     case PageEvent::PageHide:
@@ -161,6 +192,7 @@ void WebApp::InstallInputCallbacks() {
   // Touches: returning true keeps the browser from making mouse events and gestures of them.
   auto onTouch = [](int type, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
     auto* app = static_cast<WebApp*>(user);
+    app->Wake();
     for (int i = 0; i < event->numTouches; ++i) {
       const EmscriptenTouchPoint& point = event->touches[i];
       if (!point.isChanged) continue;
@@ -177,6 +209,7 @@ void WebApp::InstallInputCallbacks() {
   emscripten_set_resize_callback(
       EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
         static_cast<WebApp*>(user)->resized_ = true;
+        static_cast<WebApp*>(user)->Wake();
         return EM_FALSE;
       });
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -188,6 +221,7 @@ void WebApp::InstallInputCallbacks() {
   auto onMouse = [](int type, const EmscriptenMouseEvent* event, void* user) -> EM_BOOL {
     auto* app = static_cast<WebApp*>(user);
     if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    app->Wake();
     const engine::Vector2 at = app->CssToScreen(event->targetX, event->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) app->touch_.Press(kMousePointer, at);
     else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) app->touch_.Move(kMousePointer, at);
@@ -201,6 +235,7 @@ void WebApp::InstallInputCallbacks() {
   auto onKey = [](int, const EmscriptenKeyboardEvent* event, void* user) -> EM_BOOL {
     auto* app = static_cast<WebApp*>(user);
     if (event->repeat && std::strcmp(event->key, "Backspace") != 0) return EM_FALSE;
+    app->Wake();
     if (auto key = EngineKey(*event)) app->input_.PressKey(*key);
     // One character typed (not a shortcut) is text for an input field.
     if (!event->ctrlKey && !event->metaKey && !event->altKey && std::strlen(event->key) > 0 &&

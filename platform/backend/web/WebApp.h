@@ -1,6 +1,7 @@
 #pragma once
 // The browser's frame loop: the page's animation frames step the world through the shared
-// frame step, at most at the game's target rate, with the real time between them. The
+// frame step, at most at the game's target rate, with the real time between them; while the
+// screen stays unchanged the world is stepped on a slow timer and the canvas is not redrawn. The
 // canvas's first touch (the mouse on a desktop browser) is the engine's first touch; Escape
 // and the browser's back gesture are the back key; the page being hidden or left pauses the
 // world, which saves the game. The engine's screen is the canvas in device pixels, followed
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/web/FrameEncoder.h"
 #include "platform/engine/FirstTouchTracker.h"
@@ -57,6 +59,9 @@ class WebApp {
   void FollowCanvasSize();
   void SetPaused(bool paused);
   void Draw();
+  // The loop rests on a slow timer while the screen stays the same; Wake brings frames back.
+  void Rest();
+  void Wake();
   void InstallInputCallbacks();
   engine::Vector2 CssToScreen(double x, double y) const;
 
@@ -74,6 +79,11 @@ class WebApp {
   double cssWidth_ = 1, cssHeight_ = 1;
   bool paused_ = false;
   bool resized_ = false;
+  std::vector<float> lastRecords_;
+  engine::Color lastClear_{};
+  bool lastComplete_ = false;
+  int stillFrames_ = 0;
+  bool resting_ = false;
 };
 
 }  // namespace web

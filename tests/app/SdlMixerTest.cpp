@@ -42,6 +42,16 @@ TEST_F(SdlMixerTest, VoicesPlayPauseAndStop) {
   EXPECT_TRUE(mixer_->IsPlaying(next));
 }
 
+// A short clip loads at once, so this pause falls in the first millisecond of SDL's clock.
+TEST_F(SdlMixerTest, APauseAtOnceAfterOpeningTakes) {
+  int voice = mixer_->Play(click_, 1, true);
+  ASSERT_GT(voice, 0);
+  mixer_->Pause(voice, true);
+  EXPECT_FALSE(mixer_->IsPlaying(voice));
+  mixer_->Pause(voice, false);
+  EXPECT_TRUE(mixer_->IsPlaying(voice));
+}
+
 TEST_F(SdlMixerTest, OverlappingEffectsNeverCutEachOtherOff) {
   std::set<int> voices;
   for (int i = 0; i < 40; ++i) voices.insert(mixer_->Play(music_, 0.2f, false));

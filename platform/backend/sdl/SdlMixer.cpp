@@ -104,10 +104,18 @@ void SdlMixer::Stop(int voice) {
 void SdlMixer::Pause(int voice, bool paused) {
   int channel = ChannelOf(voice);
   if (channel < 0) return;
-  if (paused)
-    Mix_Pause(channel);
-  else
+  if (!paused) {
     Mix_Resume(channel);
+    return;
+  }
+  Mix_Pause(channel);
+  // SDL_mixer marks a pause with the tick count it happened at, so a pause in a millisecond
+  // whose count reads 0 (the first one after SDL starts, or when the count wraps) is lost.
+  // The next millisecond's count is never 0.
+  if (Mix_Playing(channel) && !Mix_Paused(channel)) {
+    SDL_Delay(1);
+    Mix_Pause(channel);
+  }
 }
 
 void SdlMixer::SetVolume(int voice, float volume) {

@@ -13,13 +13,29 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -- -j "$jobs" >/dev/null
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then mapfile -t targets < build/fuzz/fuzz-targets.txt; fi
+# Seeds that hold bytes no text file can (a NUL, a stray byte-order mark) are kept in the
+# repository as hex text, one NAME.hex each, and turned back into bytes here.
+seed_folder() {
+  local source="fuzz/corpus/$1" seeds="build/fuzz/seeds/$1" file
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  for file in "$source"/*; do
+    case "$file" in
+      *.hex) python3 -c 'import sys; open(sys.argv[2], "wb").write(bytes.fromhex(open(sys.argv[1]).read()))' \
+               "$file" "$seeds/$(basename "$file" .hex)" ;;
+      *) cp "$file" "$seeds/" ;;
+    esac
+  done
+  echo "$seeds"
+}
 for target in "${targets[@]}"; do
   work="build/fuzz/corpus/$target"
   mkdir -p "$work" "build/fuzz/crashes/$target"
+  seeds="$(seed_folder "$target")"
   log="build/fuzz/$target.log"
   # -timeout: an input taking a second is a hang; -rss_limit_mb: one that eats memory is a fault.
   if ! "build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="build/fuzz/crashes/$target/" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+      -artifact_prefix="build/fuzz/crashes/$target/" "$work" "$seeds" >"$log" 2>&1; then
     tail -60 "$log"
     echo "fuzz $target failed; the input is in build/fuzz/crashes/$target/, the log in $log"
     exit 1

@@ -17,16 +17,13 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
+#include "scenes/SceneObjects.h"
 
 namespace {
 
-constexpr int kJewelCount = 6;
+using scene::SpriteObject;
 
-engine::GameObject* SpriteObject(const std::string& name, const std::string& sprite) {
-  engine::GameObject* object = engine::GameObject::Create(name);
-  object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite(sprite);
-  return object;
-}
+constexpr int kJewelCount = 6;
 
 engine::GameObject* MakeCell() {
   engine::GameObject* object = engine::GameObject::Create("Cell");

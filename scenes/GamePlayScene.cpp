@@ -3,12 +3,10 @@
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
 #include "game/flow/Manager.h"
-#include "game/presentation/CCamera.h"
 #include "game/presentation/CaptionWords.h"
 #include "game/presentation/MyResources.h"
 #include "game/presentation/NamedButton.h"
 #include "game/presentation/PoolsSound.h"
-#include "game/presentation/ScreenBackdrop.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Rendering.h"
@@ -21,18 +19,14 @@
 #include "scenes/LeaderBoardPanel.h"
 #include "scenes/PieceTemplates.h"
 #include "scenes/SaveMePanel.h"
+#include "scenes/SceneObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/TipPanel.h"
 #include "scenes/TokenTemplates.h"
 
 namespace {
 
-// Designed for a 9:16 portrait view 7.2 units wide and 12.8 high: the board (6.7 wide) with its
-// frame, the tray below it and the counters with the settings button above it. The fitting
-// camera keeps those 7.2 units of width on taller phones and shows 12.8 of height on wider ones.
-constexpr float kDesignWidth = 720;
-constexpr float kDesignMinHeight = 1280;
-constexpr float kDesignMaxHeight = 1560;
+using scene::SpriteObject;
 
 // The touch ray runs from the controller to the finger and stops at the first collider it
 // meets, so nothing but the object under the finger may lie on that segment. The colliders are
@@ -58,14 +52,6 @@ constexpr engine::Vector3 kHandArtFingertip{-0.40f, 0.73f, 0};
 // Drawn at half its art size, so that its pulse to twice the size stays on the screen.
 constexpr engine::Vector2 kCaptionSize{3.6f, 0.96f};
 
-engine::GameObject* SpriteObject(const char* name, const char* sprite, engine::Transform* parent,
-                                 engine::Vector3 localPosition) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  object->transform()->set_localPosition(localPosition);
-  object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite(sprite);
-  return object;
-}
-
 // The middle of the board's cells in the board's own space.
 engine::Vector3 BoardMiddle() {
   const engine::Vector3 low = Data::MatrixToPos(0, 0);
@@ -73,27 +59,10 @@ engine::Vector3 BoardMiddle() {
   return (low + high) * 0.5f;
 }
 
-engine::Camera* CreateCamera() {
-  engine::GameObject* object = engine::GameObject::Create("Main Camera");
-  object->transform()->set_position({0, 0, -10});
-  auto* camera = object->AddComponent<engine::Camera>();
-  auto* fit = object->AddComponent<CCamera>();
-  fit->minWidth = fit->maxWidth = kDesignWidth;
-  fit->minHeight = kDesignMinHeight;
-  fit->maxHeight = kDesignMaxHeight;
-  return camera;
-}
-
 engine::Image* CreateBlackOut() {
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::Canvas>();
-  engine::GameObject* object = engine::GameObject::Create("BlackOut", canvas->transform());
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  rect->sizeDelta = {0, 0};
-  auto* image = object->AddComponent<engine::Image>();
-  image->color = engine::Color::black();
+  engine::Image* image = scene::Backdrop("BlackOut", canvas->transform(), engine::Color::black());
   image->raycastTarget = false;
   return image;
 }
@@ -110,10 +79,8 @@ void CreateSettingButton() {
 
 // The words sit in the room the ribbon art leaves between its two badges.
 void AddCaptionWords(engine::GameObject* caption, const std::vector<const engine::Sprite*>& ribbons) {
-  engine::GameObject* text = engine::GameObject::Create("Words", caption->transform());
-  text->transform()->set_localPosition({0, -0.01f, -0.01f});
-  auto* label = text->AddComponent<engine::TextMesh>();
-  label->characterSize = 0.27f;
+  engine::TextMesh* label = scene::WorldText("Words", caption->transform(), {0, -0.01f, -0.01f}, 0.27f,
+                                             engine::Color::white());
   label->font = "title";
   auto* words = caption->AddComponent<CaptionWords>();
   words->ribbon = caption->GetComponent<engine::SpriteRenderer>();
@@ -138,8 +105,9 @@ engine::Transform* CreateGuideHand() {
 void BuildGamePlayScene() {
   SpawnServiceObjects();
   if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
-  engine::Camera* camera = CreateCamera();
-  SpriteObject("Background", "background", nullptr, {0, 0, 10})->AddComponent<ScreenBackdrop>()->camera = camera;
+  // The camera's 7.2 x 12.8 units hold the board (6.7 wide) with its frame, the tray below it
+  // and the counters with the settings button above it.
+  engine::Camera* camera = scene::CreateCameraAndBackground();
 
   MyResources* resources = CreateMyResources();
   resources->endsName = {engine::Resources::LoadSprite("caption_no_moves"),

@@ -10,11 +10,14 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/UI.h"
 #include "platform/tween/Tween.h"
+#include "scenes/SceneObjects.h"
 
 namespace {
 
-// Canvas units: laid out for a 720-wide portrait screen, keeping that width.
-constexpr engine::Vector2 kReferenceResolution{720, 1280};
+using scene::ButtonWidget;
+using scene::Label;
+using scene::Picture;
+
 constexpr engine::Vector2 kFramePosition{0, 20};
 constexpr engine::Vector2 kFrameSize{640, 1000};
 constexpr engine::Vector2 kTitlePicturePosition{0, 400};
@@ -55,47 +58,6 @@ constexpr engine::Color kInk{0.12f, 0.08f, 0.4f, 1};
 const char* const kPanelName = "LeaderBoard";
 const char* const kMedals[] = {"medal_gold", "medal_silver", "medal_bronze"};
 
-engine::RectTransform* Widget(const std::string& name, engine::Transform* parent, engine::Vector2 position,
-                              engine::Vector2 size) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchoredPosition = position;
-  rect->sizeDelta = size;
-  return rect;
-}
-
-engine::Image* Picture(const std::string& name, engine::Transform* parent, engine::Vector2 position,
-                       engine::Vector2 size, const char* sprite, bool takesTouches = false) {
-  auto* image = Widget(name, parent, position, size)->gameObject()->AddComponent<engine::Image>();
-  image->sprite = engine::Resources::LoadSprite(sprite);
-  image->raycastTarget = takesTouches;
-  return image;
-}
-
-engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector2 position, engine::Vector2 size,
-                    const std::string& text, float fontSize, engine::Color colour,
-                    engine::TextAlign alignment = engine::TextAlign::Center, const char* font = "title") {
-  auto* label = Widget(name, parent, position, size)->gameObject()->AddComponent<engine::Text>();
-  label->text = text;
-  label->font = font;
-  label->fontSize = fontSize;
-  label->color = colour;
-  label->alignment = alignment;
-  label->raycastTarget = false;
-  return label;
-}
-
-engine::Button* NamedUiButton(const char* button, engine::Transform* parent, engine::Vector2 position,
-                              engine::Vector2 size, const char* sprite, std::function<void()> onClick) {
-  engine::Image* image = Picture(button, parent, position, size, sprite, true);
-  auto* clickable = image->gameObject()->AddComponent<engine::Button>();
-  clickable->AddListener(std::move(onClick));
-  auto* named = image->gameObject()->AddComponent<NamedButton>();
-  named->panel = kPanelName;
-  named->button = button;
-  return clickable;
-}
-
 HiScore* Row(engine::Transform* frame, int index, float y, bool isPlayer) {
   const std::string name = isPlayer ? "PlayerRow" : "Row" + std::to_string(index + 1);
   engine::Image* strip = Picture(name, frame, {0, y}, kRowSize, isPlayer ? "lb_row_player" : "lb_row");
@@ -121,9 +83,10 @@ void BuildNotice(LeaderBoard* board, engine::Transform* root) {
   Label("Line2", body, {0, -20}, {500, 50}, "Check the connection and try again.", 26, kWhite, engine::TextAlign::Center,
         "regular");
   engine::Ref<LeaderBoard> owner(board);
-  engine::Button* close = NamedUiButton("Close", body, kNoticeClosePosition, kNoticeCloseSize, "button_green", [owner] {
-    if (owner) owner->SetActiveNoti(false);
-  });
+  engine::Button* close =
+      ButtonWidget(kPanelName, "Close", body, kNoticeClosePosition, kNoticeCloseSize, "button_green", [owner] {
+        if (owner) owner->SetActiveNoti(false);
+      });
   Label("Label", close->transform(), {0, 7}, kNoticeCloseSize, "OK", 46, kWhite);
   board->noti = notice->gameObject();
   board->noti->AddComponent<NamedPanel>()->panel = kPanelName;
@@ -132,9 +95,10 @@ void BuildNotice(LeaderBoard* board, engine::Transform* root) {
 
 void BuildRenameDialog(LeaderBoard* board, engine::Transform* frame) {
   engine::Ref<LeaderBoard> owner(board);
-  engine::Button* rename = NamedUiButton("Rename", frame, kRenamePosition, kRenameSize, "icon_rename", [owner] {
-    if (owner) owner->SetActiveRename(true);
-  });
+  engine::Button* rename =
+      ButtonWidget(kPanelName, "Rename", frame, kRenamePosition, kRenameSize, "icon_rename", [owner] {
+        if (owner) owner->SetActiveRename(true);
+      });
   board->renameButton = rename->gameObject();
 
   engine::Image* box = Picture("Input", frame, kInputPosition, kInputSize, "lb_input", true);
@@ -147,7 +111,7 @@ void BuildRenameDialog(LeaderBoard* board, engine::Transform* frame) {
   board->inputField = input;
   box->gameObject()->SetActive(false);
 
-  engine::Button* ok = NamedUiButton("OK", frame, kOkPosition, kOkSize, "button_green", [owner] {
+  engine::Button* ok = ButtonWidget(kPanelName, "OK", frame, kOkPosition, kOkSize, "button_green", [owner] {
     if (owner) owner->OKRename();
   });
   Label("Label", ok->transform(), {0, 5}, kOkSize, "OK", 40, kWhite);
@@ -161,17 +125,11 @@ void BuildRenameDialog(LeaderBoard* board, engine::Transform* frame) {
 LeaderBoard* CreateLeaderBoardPanel() {
   if (DataServer::instance == nullptr) engine::GameObject::Create("DataServer")->AddComponent<DataServer>();
 
-  engine::GameObject* root = engine::GameObject::Create(kPanelName);
-  auto* canvas = root->AddComponent<engine::Canvas>();
-  canvas->referenceResolution = kReferenceResolution;
-  canvas->matchWidthOrHeight = 0;
+  // Keeps the layout's width, so the rows fill the same share of every phone's width.
+  engine::GameObject* root = scene::CreateCanvas(kPanelName, 0)->gameObject();
   auto* board = root->AddComponent<LeaderBoard>();
 
-  engine::RectTransform* shadow = Widget("Shadow", root->transform(), {0, 0}, {0, 0});
-  shadow->anchorMin = {0, 0};
-  shadow->anchorMax = {1, 1};
-  board->imageShadow = shadow->gameObject()->AddComponent<engine::Image>();
-  board->imageShadow->color = kBackdrop;
+  board->imageShadow = scene::Backdrop("Shadow", root->transform(), kBackdrop);
   board->imageShadow->set_enabled(false);
 
   engine::Image* frame = Picture("Frame", root->transform(), kFramePosition, kFrameSize, "lb_panel", true);
@@ -186,11 +144,11 @@ LeaderBoard* CreateLeaderBoardPanel() {
   Label("Heading", body, kTitleTextPosition, {500, 70}, "Leaderboard", 54, kWhite);
 
   engine::Ref<LeaderBoard> owner(board);
-  NamedUiButton("Close", body, kClosePosition, kCornerButtonSize, "icon_close", [owner] {
+  ButtonWidget(kPanelName, "Close", body, kClosePosition, kCornerButtonSize, "icon_close", [owner] {
     if (owner) owner->Hide();
   });
-  NamedUiButton("Global", body, kGlobalPosition, kCornerButtonSize, "icon_global",
-                [] { ServiceSeams::Current().gameServices.ShowLeaderborad(); });
+  ButtonWidget(kPanelName, "Global", body, kGlobalPosition, kCornerButtonSize, "icon_global",
+               [] { ServiceSeams::Current().gameServices.ShowLeaderborad(); });
   for (int i = 0; i < kLeaderRows; ++i) board->hiScores.push_back(Row(body, i, kFirstRowY - kRowPitch * i, false));
   board->hiScores.push_back(Row(body, kLeaderRows, kPlayerRowY, true));
   BuildRenameDialog(board, body);

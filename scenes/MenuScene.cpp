@@ -4,29 +4,22 @@
 #include <string>
 
 #include "game/menu/Menu.h"
-#include "game/presentation/CCamera.h"
 #include "game/presentation/MusicManager.h"
-#include "game/presentation/NamedButton.h"
 #include "game/presentation/PoolsSound.h"
-#include "game/presentation/ScreenBackdrop.h"
 #include "game/services/ServiceSeams.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Rendering.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LeaderBoardPanel.h"
 #include "scenes/PanelTemplates.h"
+#include "scenes/SceneObjects.h"
 #include "scenes/ServiceObjects.h"
 
 namespace {
 
 // Laid out on a 720 x 1280 portrait canvas: the bars cling to the top and bottom edges, the
 // mascot and the variant cards stay around the middle, so taller screens only open the gaps.
-constexpr engine::Vector2 kReferenceResolution{720, 1280};
 constexpr float kMatchWidthOrHeight = 0.5f;
-constexpr float kPixelsPerUnit = 100;
 
 // Where each element rests once the intro is over, and where it waits before it.
 constexpr float kTopHiddenY = 200;       // above the screen; rests at -160
@@ -60,92 +53,29 @@ const VariantCard kCards[] = {
     {&Menu::buttonBomb, "buttonBomb", 11, "menu_card_red", "board_icon_bomb", "Bombs"},
 };
 
-engine::RectTransform* Widget(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                              engine::Vector2 position, engine::Vector2 size) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->anchoredPosition = position;
-  rect->sizeDelta = size;
-  return rect;
-}
-
-engine::Vector2 ArtSize(const engine::Sprite* sprite) {
-  return sprite != nullptr ? sprite->size * kPixelsPerUnit : engine::Vector2{100, 100};
-}
-
-// A picture at its art's size.
-engine::RectTransform* Picture(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                               engine::Vector2 position, const char* sprite, bool catchesTouches = false) {
-  const engine::Sprite* art = engine::Resources::LoadSprite(sprite);
-  engine::RectTransform* rect = Widget(name, parent, anchor, position, ArtSize(art));
-  auto* image = rect->gameObject()->AddComponent<engine::Image>();
-  image->sprite = art;
-  image->raycastTarget = catchesTouches;
-  return rect;
-}
-
-// A button the player and the simulator reach as "Menu/<name>".
+// A button the player and the simulator reach as "Menu/<name>", at its art's size.
 engine::RectTransform* MenuButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                                   engine::Vector2 position, const char* sprite, std::function<void()> onClick) {
-  engine::RectTransform* rect = Picture(name, parent, anchor, position, sprite, true);
-  rect->gameObject()->AddComponent<engine::Button>()->AddListener(std::move(onClick));
-  auto* named = rect->gameObject()->AddComponent<NamedButton>();
-  named->panel = "Menu";
-  named->button = name;
+  engine::Image* picture = scene::ArtPicture(name, parent, position, sprite, anchor);
+  scene::MakeButton(picture, "Menu", name, std::move(onClick));
+  engine::RectTransform* rect = picture->rectTransform();
   rect->transform()->set_localScale({0, 0, 0});  // scales in with the intro
   return rect;
 }
 
 void AddCardContents(engine::RectTransform* card, const VariantCard& variant) {
-  Picture("Picture", card->transform(), {0.5f, 0.5f}, kCardPicture, variant.picture);
-  auto* label = Widget("Label", card->transform(), {0.5f, 0.5f}, kCardLabel, {400, 80})
-                    ->gameObject()
-                    ->AddComponent<engine::Text>();
-  label->text = variant.label;
-  label->font = "title";
-  label->fontSize = kCardLabelSize;
-  label->raycastTarget = false;
-}
-
-engine::Transform* CreateCanvas() {
-  engine::GameObject* object = engine::GameObject::Create("Canvas");
-  auto* canvas = object->AddComponent<engine::Canvas>();
-  canvas->referenceResolution = kReferenceResolution;
-  canvas->matchWidthOrHeight = kMatchWidthOrHeight;
-  return object->transform();
-}
-
-void CreateBackdrop() {
-  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-  cameraObject->transform()->set_position({0, 0, -10});
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  auto* fit = cameraObject->AddComponent<CCamera>();
-  fit->minWidth = fit->maxWidth = kReferenceResolution.x;
-  fit->minHeight = kReferenceResolution.y;
-  fit->maxHeight = 1560;
-  engine::GameObject* backdrop = engine::GameObject::Create("Background");
-  backdrop->transform()->set_position({0, 0, 10});
-  backdrop->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite("background");
-  backdrop->AddComponent<ScreenBackdrop>()->camera = camera;
-}
-
-engine::Image* CreateBlackIn(engine::Transform* canvas) {
-  engine::RectTransform* rect = Widget("BlackIn", canvas, {0, 0}, {0, 0}, {0, 0});
-  rect->anchorMax = {1, 1};
-  auto* image = rect->gameObject()->AddComponent<engine::Image>();
-  image->color = {0, 0, 0, 0};
-  rect->gameObject()->SetActive(false);
-  return image;
+  scene::ArtPicture("Picture", card->transform(), kCardPicture, variant.picture);
+  scene::Label("Label", card->transform(), kCardLabel, {400, 80}, variant.label, kCardLabelSize,
+               engine::Color::white());
 }
 
 void BuildMenuScene() {
   SpawnServiceObjects();
   if (PoolsSound::instance == nullptr) PoolsSound::Spawn();
   if (MusicManager::instance == nullptr) MusicManager::Spawn();
-  CreateBackdrop();
+  scene::CreateCameraAndBackground();
 
-  engine::Transform* canvas = CreateCanvas();
+  engine::Transform* canvas = scene::CreateCanvas("Canvas", kMatchWidthOrHeight)->transform();
   engine::GameObject* controller = engine::GameObject::Create("Menu");
   auto* menu = controller->AddComponent<Menu>();
   engine::Ref<Menu> owner(menu);
@@ -156,14 +86,14 @@ void BuildMenuScene() {
   };
 
   const engine::Vector2 top{0.5f, 1}, middle{0.5f, 0.5f}, bottomEdge{0.5f, 0};
-  menu->bottom = Picture("Bottom", canvas, bottomEdge, {0, kBottomHiddenY}, "menu_bottom");
+  menu->bottom = scene::ArtPicture("Bottom", canvas, {0, kBottomHiddenY}, "menu_bottom", bottomEdge)->rectTransform();
   menu->bottom->pivot = {0.5f, 0};
-  menu->top = Picture("Top", canvas, top, {0, kTopHiddenY}, "menu_top");
-  menu->title = Picture("Title", canvas, top, {0, kTitleY}, "title");
+  menu->top = scene::ArtPicture("Top", canvas, {0, kTopHiddenY}, "menu_top", top)->rectTransform();
+  menu->title = scene::ArtPicture("Title", canvas, {0, kTitleY}, "title", top)->rectTransform();
   menu->title->transform()->set_localScale({0, 0, 0});
 
-  engine::RectTransform* spot = Widget("CharacterSpot", canvas, middle, kCharacterSpot, {0, 0});
-  menu->character = Picture("Character", spot->transform(), middle, {0, kCharacterHiddenY}, "mascot");
+  engine::RectTransform* spot = scene::Widget("CharacterSpot", canvas, kCharacterSpot, {0, 0});
+  menu->character = scene::ArtPicture("Character", spot->transform(), {0, kCharacterHiddenY}, "mascot")->rectTransform();
 
   for (size_t k = 0; k < std::size(kCards); ++k) {
     const VariantCard& variant = kCards[k];
@@ -186,7 +116,9 @@ void BuildMenuScene() {
   menu->buttonSetting = MenuButton("Setting", canvas, bottomEdge, {roundX(3), kRoundButtonsY}, "button_settings",
                                    call(&Menu::SettingClick));
 
-  menu->blackIn = CreateBlackIn(canvas);
+  // Fades in over the whole menu when the player leaves it.
+  menu->blackIn = scene::Backdrop("BlackIn", canvas, {0, 0, 0, 0});
+  menu->blackIn->gameObject()->SetActive(false);
   engine::GameObject::Instantiate("SettingMenu", CreatePanelCanvas());
   CreateLeaderBoardPanel();
 }

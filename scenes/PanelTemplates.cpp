@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/presentation/ButtonClickEffect.h"
 #include "game/presentation/CaptionWords.h"
 #include "game/presentation/CustomSpine.h"
 #include "game/presentation/GameOver.h"
@@ -15,12 +14,13 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
+#include "scenes/SceneObjects.h"
 
 namespace {
 
 using engine::Vector2;
+using scene::Picture;
 
-constexpr Vector2 kLayout{720, 1280};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};       // #ffe066
 constexpr engine::Color kLavender{0.616f, 0.565f, 1, 1};    // #9d90ff
@@ -30,80 +30,36 @@ constexpr Vector2 kPillSize{300, 110};
 // A pill's label sits above its lip.
 constexpr Vector2 kPillLabelOffset{0, 6};
 
-engine::GameObject* Widget(const std::string& name, engine::Transform* parent, Vector2 at, Vector2 size) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchoredPosition = at;
-  rect->sizeDelta = size;
-  return object;
-}
-
-// Stretched over the whole screen; it catches touches, so nothing under the panel gets them.
-engine::GameObject* FullScreen(const std::string& name, engine::Transform* parent, engine::Color color) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  rect->sizeDelta = {0, 0};
-  object->AddComponent<engine::Image>()->color = color;
-  return object;
-}
-
-engine::Image* ImageWidget(const std::string& name, engine::Transform* parent, Vector2 at, Vector2 size,
-                           const std::string& sprite) {
-  auto* image = Widget(name, parent, at, size)->AddComponent<engine::Image>();
-  image->sprite = engine::Resources::LoadSprite(sprite);
-  image->raycastTarget = false;
-  return image;
-}
-
+// Panel words span the panel and one line of their size.
 engine::Text* TextWidget(const std::string& name, engine::Transform* parent, Vector2 at, float fontSize,
                          engine::Color color, const std::string& words = "") {
-  auto* text = Widget(name, parent, at, {560, fontSize * 1.3f})->AddComponent<engine::Text>();
-  text->text = words;
-  text->fontSize = fontSize;
-  text->color = color;
-  text->raycastTarget = false;
-  return text;
+  return scene::Label(name, parent, at, {560, fontSize * 1.3f}, words, fontSize, color, engine::TextAlign::Center,
+                      "bold");
 }
 
-// A button that pulses with a click and then runs its handler; tools reach it as PANEL/NAME.
-engine::GameObject* ButtonWidget(const std::string& panel, const std::string& name, engine::Transform* parent,
+// Panel buttons pulse with a click and then run their handler; tools reach them as PANEL/NAME.
+engine::GameObject* PanelButton(const std::string& panel, const std::string& name, engine::Transform* parent,
                                  Vector2 at, Vector2 size, const std::string& sprite, std::function<void()> handler) {
-  engine::GameObject* object = Widget(name, parent, at, size);
-  object->AddComponent<engine::Image>()->sprite = engine::Resources::LoadSprite(sprite);
-  auto* button = object->AddComponent<engine::Button>();
-  auto* effect = object->AddComponent<ButtonClickEffect>();
-  button->AddListener([effect] { effect->ClickEffect(); });
-  button->AddListener(std::move(handler));
-  auto* named = object->AddComponent<NamedButton>();
-  named->panel = panel;
-  named->button = name;
-  return object;
+  return scene::PulsingButtonWidget(panel, name, parent, at, size, sprite, std::move(handler))->gameObject();
 }
 
 engine::GameObject* PillButton(const std::string& panel, const std::string& name, engine::Transform* parent,
                                Vector2 at, const std::string& sprite, const std::string& label,
                                std::function<void()> handler) {
-  engine::GameObject* object = ButtonWidget(panel, name, parent, at, kPillSize, sprite, std::move(handler));
+  engine::GameObject* object = PanelButton(panel, name, parent, at, kPillSize, sprite, std::move(handler));
   TextWidget("Label", object->transform(), kPillLabelOffset, 46, kWhite, label);
   return object;
 }
 
+// Over the whole screen and clear: it catches the touches that miss the panel's buttons, so
+// nothing under the panel gets them.
 engine::GameObject* PanelFrame(const std::string& panel, engine::Transform* root) {
-  engine::GameObject* frame = FullScreen("Frame", root, engine::Color::clear());
+  engine::GameObject* frame = scene::Backdrop("Frame", root, engine::Color::clear())->gameObject();
   frame->AddComponent<NamedPanel>()->panel = panel;
   return frame;
 }
 
-engine::GameObject* PanelRoot(const std::string& name) {
-  engine::GameObject* root = engine::GameObject::Create(name);
-  auto* rect = root->AddComponent<engine::RectTransform>();
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  rect->sizeDelta = {0, 0};
-  return root;
-}
+engine::GameObject* PanelRoot(const std::string& name) { return scene::StretchedWidget(name, nullptr)->gameObject(); }
 
 // --- Game over -------------------------------------------------------------------------------
 
@@ -121,13 +77,13 @@ engine::GameObject* MakeGameOver() {
   auto* panel = root->AddComponent<GameOver>();
   engine::GameObject* frame = PanelFrame("GameOver", root->transform());
   engine::Transform* f = frame->transform();
-  ImageWidget("Panel", f, {0, -10}, kPanelSize, "panel");
+  Picture("Panel", f, {0, -10}, kPanelSize, "panel");
 
   panel->title88 = engine::Resources::LoadSprite(kClassic.sprite);
   panel->title1010 = engine::Resources::LoadSprite(kLarge.sprite);
   panel->titleTime = engine::Resources::LoadSprite(kTime.sprite);
   panel->titleBomb = engine::Resources::LoadSprite(kBomb.sprite);
-  panel->title = ImageWidget("Title", f, {0, 330}, {600, 160}, kClassic.sprite);
+  panel->title = Picture("Title", f, {0, 330}, {600, 160}, kClassic.sprite);
   auto* words = panel->title->gameObject()->AddComponent<CaptionWords>();
   words->ribbonImage = panel->title;
   words->labelText = TextWidget("Words", panel->title->transform(), {0, 12}, 46, kWhite);
@@ -138,15 +94,15 @@ engine::GameObject* MakeGameOver() {
 
   TextWidget("ScoreCaption", f, {0, 215}, 34, kLavender, "SCORE");
   panel->txtScore = TextWidget("Score", f, {0, 145}, 84, kWhite, "0");
-  ImageWidget("BestIcon", f, {-62, 52}, {50, 40}, "crown");
+  Picture("BestIcon", f, {-62, 52}, {50, 40}, "crown");
   TextWidget("BestCaption", f, {18, 50}, 34, kGold, "BEST");
   panel->txtHighScore = TextWidget("Best", f, {0, -12}, 64, kGold, "0");
 
-  ButtonWidget("GameOver", "Home", f, {-170, -150}, {120, 120}, "icon_home", [panel] { panel->HomeButton(); });
-  ButtonWidget("GameOver", "Replay", f, {0, -150}, {150, 150}, "icon_replay", [panel] { panel->ReSetButton(); });
-  ButtonWidget("GameOver", "Share", f, {170, -150}, {120, 120}, "icon_share", [panel] { panel->ShareButton(); });
-  ButtonWidget("GameOver", "Rate", f, {-75, -285}, {100, 100}, "icon_rate", [panel] { panel->RateButton(); });
-  ButtonWidget("GameOver", "Rank", f, {75, -285}, {100, 100}, "icon_rank", [panel] { panel->RankButton(); });
+  PanelButton("GameOver", "Home", f, {-170, -150}, {120, 120}, "icon_home", [panel] { panel->HomeButton(); });
+  PanelButton("GameOver", "Replay", f, {0, -150}, {150, 150}, "icon_replay", [panel] { panel->ReSetButton(); });
+  PanelButton("GameOver", "Share", f, {170, -150}, {120, 120}, "icon_share", [panel] { panel->ShareButton(); });
+  PanelButton("GameOver", "Rate", f, {-75, -285}, {100, 100}, "icon_rate", [panel] { panel->RateButton(); });
+  PanelButton("GameOver", "Rank", f, {75, -285}, {100, 100}, "icon_rank", [panel] { panel->RankButton(); });
 
   panel->frame = frame;
   frame->SetActive(false);
@@ -162,11 +118,11 @@ AnimationKey Key(float time, Vector2 at, float scale, float rotation, float alph
 // The celebration: gold rays open and turn behind the crown, which drops in with a bounce,
 // and three stars pop out around it; it ends at rest with the rays still glowing.
 KeyframeAnimation* MakeCelebration(engine::Transform* parent) {
-  engine::GameObject* root = Widget("Celebration", parent, {0, 190}, {10, 10});
+  engine::GameObject* root = scene::Widget("Celebration", parent, {0, 190}, {10, 10})->gameObject();
   auto* animation = root->AddComponent<KeyframeAnimation>();
   root->AddComponent<CustomSpineUI>()->skeletonAnimation = animation;
-  engine::Image* rays = ImageWidget("Rays", root->transform(), {}, {520, 520}, "rays");
-  engine::Image* crown = ImageWidget("Crown", root->transform(), {}, {220, 176}, "crown");
+  engine::Image* rays = Picture("Rays", root->transform(), {}, {520, 520}, "rays");
+  engine::Image* crown = Picture("Crown", root->transform(), {}, {220, 176}, "crown");
   AnimationClip clip{HighScore::CELEBRATION, 2.4f, {}};
   clip.tracks.push_back({rays->transform(), nullptr, rays,
                          {Key(0, {}, 0, 0, 0), Key(0.5f, {}, 1.1f, 40, 1), Key(2.4f, {}, 1, 150, 0.8f)}});
@@ -175,7 +131,7 @@ KeyframeAnimation* MakeCelebration(engine::Transform* parent) {
                           Key(0.75f, {}, 1, 0, 1)}});
   const Vector2 starSpots[] = {{-170, 40}, {170, 60}, {0, 150}};
   for (size_t k = 0; k < std::size(starSpots); ++k) {
-    engine::Image* star = ImageWidget("Star" + std::to_string(k), root->transform(), {}, {80, 80}, "star");
+    engine::Image* star = Picture("Star" + std::to_string(k), root->transform(), {}, {80, 80}, "star");
     const float start = 0.5f + 0.2f * static_cast<float>(k);
     clip.tracks.push_back({star->transform(), nullptr, star,
                            {Key(0, {}, 0, 0, 0), Key(start, {}, 0, 0, 0), Key(start + 0.3f, starSpots[k], 1.2f, 30, 1),
@@ -188,7 +144,7 @@ KeyframeAnimation* MakeCelebration(engine::Transform* parent) {
 engine::GameObject* MakeHighScore() {
   engine::GameObject* root = PanelRoot("HighScore");
   auto* panel = root->AddComponent<HighScore>();
-  panel->blackImage = FullScreen("BlackImage", root->transform(), kBackdrop)->GetComponent<engine::Image>();
+  panel->blackImage = scene::Backdrop("BlackImage", root->transform(), kBackdrop);
   panel->blackImage->set_enabled(false);
   engine::GameObject* frame = PanelFrame("HighScore", root->transform());
   engine::Transform* f = frame->transform();
@@ -198,7 +154,7 @@ engine::GameObject* MakeHighScore() {
   panel->buttonShare =
       PillButton("HighScore", "Share", f, {0, -270}, "button_green", "Share", [panel] { panel->ShareButton(); });
   panel->buttonClose =
-      ButtonWidget("HighScore", "Close", f, {250, 420}, {100, 100}, "icon_close", [panel] { panel->CloseButton(); });
+      PanelButton("HighScore", "Close", f, {250, 420}, {100, 100}, "icon_close", [panel] { panel->CloseButton(); });
   // They grow from nothing each time the panel opens.
   for (engine::GameObject* widget : {panel->buttonShare, panel->buttonClose, panel->txt, panel->txtScore->gameObject()})
     widget->transform()->set_localScale({0, 0, 0});
@@ -210,41 +166,41 @@ engine::GameObject* MakeHighScore() {
 // --- Settings --------------------------------------------------------------------------------
 
 engine::Image* OffMarker(engine::GameObject* button) {
-  engine::Image* marker = ImageWidget("Off", button->transform(), {}, {130, 130}, "off_marker");
+  engine::Image* marker = Picture("Off", button->transform(), {}, {130, 130}, "off_marker");
   return marker;
 }
 
 engine::GameObject* MakeSetting(bool forMenu) {
   engine::GameObject* root = PanelRoot("Setting");
   auto* panel = root->AddComponent<Setting>();
-  panel->blackImage = FullScreen("BlackImage", root->transform(), kBackdrop)->GetComponent<engine::Image>();
+  panel->blackImage = scene::Backdrop("BlackImage", root->transform(), kBackdrop);
   panel->blackImage->set_enabled(false);
   engine::GameObject* frame = PanelFrame("Setting", root->transform());
   engine::Transform* f = frame->transform();
   const Vector2 size = forMenu ? Vector2{600, 580} : kPanelSize;
-  ImageWidget("Panel", f, {0, 0}, size, "panel");
+  Picture("Panel", f, {0, 0}, size, "panel");
   const float top = size.y / 2;
   TextWidget("Title", f, {0, top - 80}, 52, kWhite, "Settings");
 
   const float switchY = top - 210;
   engine::GameObject* sound =
-      ButtonWidget("Setting", "Sound", f, {-90, switchY}, {130, 130}, "icon_sound_on", [panel] { panel->SoundButton(); });
+      PanelButton("Setting", "Sound", f, {-90, switchY}, {130, 130}, "icon_sound_on", [panel] { panel->SoundButton(); });
   engine::GameObject* music =
-      ButtonWidget("Setting", "Music", f, {90, switchY}, {130, 130}, "icon_music_on", [panel] { panel->MusicButton(); });
+      PanelButton("Setting", "Music", f, {90, switchY}, {130, 130}, "icon_music_on", [panel] { panel->MusicButton(); });
   panel->sprSoundOff = OffMarker(sound);
   panel->sprMusicOff = OffMarker(music);
 
   // Resume is how a player without a back key closes the panel, over the menu as well.
   PillButton("Setting", "Resume", f, {0, top - 350}, "button_green", "Resume", [panel] { panel->ResumeButton(); });
   if (!forMenu) {
-    ButtonWidget("Setting", "Restart", f, {-90, top - 480}, {120, 120}, "icon_replay", [panel] { panel->ReSetButton(); });
-    ButtonWidget("Setting", "Home", f, {90, top - 480}, {120, 120}, "icon_home", [panel] { panel->HomeButton(); });
+    PanelButton("Setting", "Restart", f, {-90, top - 480}, {120, 120}, "icon_replay", [panel] { panel->ReSetButton(); });
+    PanelButton("Setting", "Home", f, {90, top - 480}, {120, 120}, "icon_home", [panel] { panel->HomeButton(); });
   }
   const float lastY = -top + 90;
-  ButtonWidget("Setting", "Rank", f, {-195, lastY}, {100, 100}, "icon_rank", [panel] { panel->RankButton(); });
-  ButtonWidget("Setting", "Rate", f, {-65, lastY}, {100, 100}, "icon_rate", [panel] { panel->RateButton(); });
-  ButtonWidget("Setting", "Policy", f, {65, lastY}, {100, 100}, "icon_policy", [panel] { panel->Policy(); });
-  ButtonWidget("Setting", "Exit", f, {195, lastY}, {100, 100}, "icon_exit", [panel] { panel->ExitButton(); });
+  PanelButton("Setting", "Rank", f, {-195, lastY}, {100, 100}, "icon_rank", [panel] { panel->RankButton(); });
+  PanelButton("Setting", "Rate", f, {-65, lastY}, {100, 100}, "icon_rate", [panel] { panel->RateButton(); });
+  PanelButton("Setting", "Policy", f, {65, lastY}, {100, 100}, "icon_policy", [panel] { panel->Policy(); });
+  PanelButton("Setting", "Exit", f, {195, lastY}, {100, 100}, "icon_exit", [panel] { panel->ExitButton(); });
 
   panel->frame = frame;
   frame->SetActive(false);
@@ -261,9 +217,5 @@ void RegisterPanelTemplates() {
 }
 
 engine::Transform* CreatePanelCanvas() {
-  engine::GameObject* object = engine::GameObject::Create("PanelCanvas");
-  auto* canvas = object->AddComponent<engine::Canvas>();
-  canvas->referenceResolution = kLayout;
-  canvas->matchWidthOrHeight = 0.5f;
-  return object->transform();
+  return scene::CreateCanvas("PanelCanvas", 0.5f)->transform();
 }

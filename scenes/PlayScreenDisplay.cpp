@@ -8,8 +8,12 @@
 #include "game/presentation/ScoreAndEffect.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
+#include "scenes/SceneObjects.h"
 
 namespace {
+
+using scene::SpriteObject;
+using scene::WorldText;
 
 constexpr int kJewelCount = 6;
 constexpr engine::Color kWhite{1, 1, 1, 1};
@@ -35,24 +39,6 @@ constexpr float kPraiseTextSize = 0.4f;
 constexpr engine::Vector2 kSweepSize{2.0f, 11.0f};
 constexpr float kSweepAngle = -45;
 constexpr float kSweepAlpha = 0.85f;
-
-engine::GameObject* SpriteObject(const std::string& name, const std::string& sprite, engine::Transform* parent,
-                                 engine::Vector3 localPosition) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  object->transform()->set_localPosition(localPosition);
-  object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite(sprite);
-  return object;
-}
-
-engine::TextMesh* WorldText(const std::string& name, engine::Transform* parent, engine::Vector3 localPosition,
-                            float size, engine::Color color) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  object->transform()->set_localPosition(localPosition);
-  auto* text = object->AddComponent<engine::TextMesh>();
-  text->characterSize = size;
-  text->color = color;
-  return text;
-}
 
 void CreateCounters() {
   auto* ui = engine::GameObject::Create("GamePlayUI")->AddComponent<GamePlayUI>();

@@ -1,6 +1,5 @@
 #include "scenes/TokenTemplates.h"
 
-#include <string>
 
 #include "game/board/BoardSeams.h"
 #include "game/board/Bomb.h"
@@ -15,10 +14,12 @@
 #include "game/flow/TimeCount.h"
 #include "game/presentation/EffectPop.h"
 #include "platform/engine/Rendering.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
+#include "scenes/SceneObjects.h"
 
 namespace {
+
+using scene::SpriteObject;
 
 constexpr engine::Color32 kWhite{255, 255, 255, 255};
 constexpr engine::Color32 kNavy{0x0b, 0x2a, 0x5a, 255};
@@ -36,19 +37,9 @@ constexpr engine::Vector3 kTimeDigitsAt{0.16f, -0.01f, -0.02f};
 constexpr float kTimeDigitsSize = 0.3f;
 constexpr float kPopUpDigitsSize = 0.3f;
 
-engine::GameObject* SpriteObject(const std::string& name, const std::string& sprite, engine::Transform* parent = nullptr) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::LoadSprite(sprite);
-  return object;
-}
-
+// The number a token or a counter shows.
 engine::TextMesh* Digits(engine::Transform* parent, engine::Vector3 at, float size, engine::Color color) {
-  engine::GameObject* object = engine::GameObject::Create("Count", parent);
-  object->transform()->set_localPosition(at);
-  auto* text = object->AddComponent<engine::TextMesh>();
-  text->characterSize = size;
-  text->color = color;
-  return text;
+  return scene::WorldText("Count", parent, at, size, color);
 }
 
 engine::GameObject* MakeBomb() {

@@ -2,8 +2,11 @@
 
 #include <hiredis/hiredis.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <thread>
 
 namespace leaderboard {
 
@@ -77,7 +80,8 @@ struct ReplyDeleter {
 using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
 
 std::string Text(const redisReply* reply) {
-  if (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS) return std::string(reply->str, reply->len);
+  if (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS || reply->type == REDIS_REPLY_ERROR)
+    return std::string(reply->str, reply->len);
   if (reply->type == REDIS_REPLY_INTEGER) return std::to_string(reply->integer);
   return "";
 }
@@ -98,6 +102,14 @@ std::vector<RankedEntry> Entries(const redisReply* list, std::int64_t firstRank)
   return entries;
 }
 
+// A Redis that has just started answers every command with LOADING until it has read its
+// append-only file back, which takes seconds for a large one.
+bool IsLoading(const redisReply* reply) {
+  return reply->type == REDIS_REPLY_ERROR && Text(reply).rfind("LOADING", 0) == 0;
+}
+
+constexpr auto kLoadingWait = std::chrono::seconds(120);
+
 }  // namespace
 
 // One connection taken from the pool; a connection that saw an error is closed, not returned.
@@ -112,7 +124,7 @@ class RedisBoardStore::Lease {
       return;
     }
     std::lock_guard<std::mutex> lock(store_.idleMutex_);
-    store_.idle_.push_back(context_);
+    store_.idle_.emplace_back(context_);
   }
 
   // Sends every command, then reads every reply: one round trip for the lot.
@@ -158,27 +170,45 @@ class RedisBoardStore::Lease {
   redisContext* context_;
 };
 
+void RedisBoardStore::ContextDeleter::operator()(redisContext* context) const { redisFree(context); }
+
 RedisBoardStore::RedisBoardStore(std::string host, int port, std::vector<std::string> boards)
     : host_(std::move(host)), port_(port), boards_(std::move(boards)) {
   Lease lease = Connect();
   standingScript_ = std::make_unique<Script>(Script{kStandingScript, Load(lease, kStandingScript)});
 }
 
+// Waits out a Redis that is still loading its data (bounded), so that a server started right
+// after Redis restarts comes up instead of giving up.
 std::string RedisBoardStore::Load(Lease& lease, const char* source) {
-  Reply digest = lease.Command({"SCRIPT", "LOAD", source});
-  if (digest->type != REDIS_REPLY_STRING) throw StoreUnavailable("redis: cannot load a script: " + Text(digest.get()));
-  return Text(digest.get());
+  const auto deadline = std::chrono::steady_clock::now() + kLoadingWait;
+  bool told = false;
+  for (;;) {
+    Reply digest = lease.Command({"SCRIPT", "LOAD", source});
+    if (digest->type == REDIS_REPLY_STRING) {
+      if (told) std::cerr << "vantor-leaderboard: redis " << Address() << " has loaded its data" << std::endl;
+      return Text(digest.get());
+    }
+    if (!IsLoading(digest.get()) || std::chrono::steady_clock::now() >= deadline)
+      throw StoreUnavailable("redis " + Address() + ": cannot load a script: " + Text(digest.get()));
+    if (!told) {
+      std::cerr << "vantor-leaderboard: redis " << Address() << " is loading its data; waiting up to "
+                << std::chrono::duration_cast<std::chrono::seconds>(kLoadingWait).count() << " s" << std::endl;
+      told = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
-RedisBoardStore::~RedisBoardStore() {
-  for (redisContext* context : idle_) redisFree(context);
-}
+std::string RedisBoardStore::Address() const { return host_ + ":" + std::to_string(port_); }
+
+RedisBoardStore::~RedisBoardStore() = default;
 
 RedisBoardStore::Lease RedisBoardStore::Connect() {
   {
     std::lock_guard<std::mutex> lock(idleMutex_);
     if (!idle_.empty()) {
-      redisContext* context = idle_.back();
+      redisContext* context = idle_.back().release();
       idle_.pop_back();
       return Lease(*this, context);
     }
@@ -188,7 +218,7 @@ RedisBoardStore::Lease RedisBoardStore::Connect() {
   if (!context || context->err) {
     std::string message = context ? context->errstr : "out of memory";
     if (context) redisFree(context);
-    throw StoreUnavailable("redis " + host_ + ":" + std::to_string(port_) + ": " + message);
+    throw StoreUnavailable("redis " + Address() + ": " + message);
   }
   redisSetTimeout(context, timeout);
   return Lease(*this, context);

@@ -40,14 +40,19 @@ class RedisBoardStore : public BoardStore {
   class Lease;
   Lease Connect();
   Standing RunStanding(const StandingQuery& query, const std::string& score);
-  static std::string Load(Lease& lease, const char* source);
+  std::string Load(Lease& lease, const char* source);
+  std::string Address() const;
 
   std::string host_;
   int port_;
   std::vector<std::string> boards_;
   std::unique_ptr<Script> standingScript_;
+  // Owned, so that a constructor that throws after connecting still closes its connection.
+  struct ContextDeleter {
+    void operator()(redisContext* context) const;
+  };
   std::mutex idleMutex_;
-  std::vector<redisContext*> idle_;
+  std::vector<std::unique_ptr<redisContext, ContextDeleter>> idle_;
 };
 
 }  // namespace leaderboard

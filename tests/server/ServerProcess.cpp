@@ -67,29 +67,43 @@ void ChildProcess::Stop() {
   Wait();
 }
 
-int FreeLoopbackPort() {
+int ListenOnLoopback(int& port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  listen(fd, 8);
   socklen_t length = sizeof(address);
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+int FreeLoopbackPort() {
+  int port = 0;
+  close(ListenOnLoopback(port));
+  return port;
 }
 
 namespace {
 
-bool Accepts(int port) {
+// A Redis accepts connections while it reads its data back, but answers LOADING until done:
+// it is ready once a PING gets its PONG.
+bool AnswersPing(int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  timeval timeout{2, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  char reply[64] = {};
+  bool ready = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+               send(fd, "PING\r\n", 6, MSG_NOSIGNAL) == 6 && recv(fd, reply, sizeof(reply) - 1, 0) > 0 &&
+               std::string(reply).rfind("+PONG", 0) == 0;
   close(fd);
-  return connected;
+  return ready;
 }
 
 // Readiness is polled with a generous bound: a loaded CI machine may take seconds to start.
@@ -106,7 +120,7 @@ RedisServer::RedisServer(std::filesystem::path folder, int port) : folder_(std::
                             nullptr);
     auto deadline = std::chrono::steady_clock::now() + kStartBound;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (Accepts(port_)) return;
+      if (AnswersPing(port_)) return;
       int status = 0;
       if (waitpid(process_.pid(), &status, WNOHANG) == process_.pid()) break;  // exited: port taken?
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -33,6 +33,8 @@ class ChildProcess {
 };
 
 int FreeLoopbackPort();
+// A listening socket on a free loopback port, which goes to `port`.
+int ListenOnLoopback(int& port);
 
 class RedisServer {
  public:

@@ -1,0 +1,141 @@
+// The Redis store across a Redis restart: a store opened while Redis is still reading its data
+// back waits for it, and a store that outlives a restart serves again once Redis is back.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "server/src/RedisBoardStore.h"
+#include "tests/server/ServerProcess.h"
+
+namespace servertest {
+namespace {
+
+using leaderboard::Player;
+using leaderboard::RedisBoardStore;
+using leaderboard::StoreUnavailable;
+
+// A stand-in for Redis on a loopback port that answers each command of one connection with
+// what `answer` returns (raw protocol text), so a test can play a Redis in any state.
+class FakeRedis {
+ public:
+  using Answer = std::function<std::string(const std::vector<std::string>& command)>;
+
+  explicit FakeRedis(Answer answer) : answer_(std::move(answer)) {
+    listener_ = ListenOnLoopback(port_);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~FakeRedis() {
+    shutdown(listener_, SHUT_RDWR);
+    if (int client = client_.load(); client >= 0) shutdown(client, SHUT_RDWR);
+    thread_.join();
+    close(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  void Serve() {
+    int client = accept(listener_, nullptr, nullptr);
+    if (client < 0) return;
+    client_ = client;
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+      std::vector<std::string> command;
+      while (!Parse(pending, command)) {
+        ssize_t count = recv(client, buffer, sizeof(buffer), 0);
+        if (count <= 0) {
+          close(client);
+          return;
+        }
+        pending.append(buffer, static_cast<size_t>(count));
+      }
+      std::string reply = answer_(command);
+      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+    }
+  }
+
+  // Takes one complete command (an array of bulk strings) off the front of `pending`.
+  static bool Parse(std::string& pending, std::vector<std::string>& command) {
+    size_t at = 0;
+    auto line = [&](std::string& out) {
+      size_t end = pending.find("\r\n", at);
+      if (end == std::string::npos) return false;
+      out = pending.substr(at + 1, end - at - 1);
+      at = end + 2;
+      return true;
+    };
+    std::string header;
+    if (!line(header)) return false;
+    std::vector<std::string> parts;
+    for (int i = 0, count = std::stoi(header); i < count; ++i) {
+      std::string length;
+      if (!line(length)) return false;
+      size_t size = std::stoul(length);
+      if (pending.size() < at + size + 2) return false;
+      parts.push_back(pending.substr(at, size));
+      at += size + 2;
+    }
+    pending.erase(0, at);
+    command = std::move(parts);
+    return true;
+  }
+
+  Answer answer_;
+  int listener_ = -1;
+  std::atomic<int> client_{-1};
+  int port_ = 0;
+  std::thread thread_;
+};
+
+std::string Bulk(const std::string& text) { return "$" + std::to_string(text.size()) + "\r\n" + text + "\r\n"; }
+
+TEST(RedisRestartTest, AStoreOpenedWhileRedisLoadsItsDataWaitsUntilItIsLoaded) {
+  const std::string digest(40, 'a');
+  int asked = 0;
+  FakeRedis redis([&](const std::vector<std::string>& command) -> std::string {
+    if (command.at(0) != "SCRIPT") return "-ERR unexpected\r\n";
+    return ++asked <= 3 ? "-LOADING Redis is loading the dataset in memory\r\n" : Bulk(digest);
+  });
+  RedisBoardStore store("127.0.0.1", redis.port(), {"8"});
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(store.StandingScriptDigest(), digest);
+}
+
+TEST(RedisRestartTest, AnErrorOtherThanLoadingFailsAtOnceAndSaysWhatRedisSaid) {
+  FakeRedis redis([](const std::vector<std::string>&) { return std::string("-NOPERM no scripts for you\r\n"); });
+  try {
+    RedisBoardStore store("127.0.0.1", redis.port(), {"8"});
+    FAIL() << "opened a store on a Redis that refused the script";
+  } catch (const StoreUnavailable& error) {
+    EXPECT_NE(std::string(error.what()).find("NOPERM no scripts for you"), std::string::npos) << error.what();
+  }
+}
+
+TEST(RedisRestartTest, AStoreThatOutlivesARedisRestartServesAgainAndKeepsWhatWasAcknowledged) {
+  StoreUnderTest redis("redis");
+  const int port = std::stoi(redis.location().substr(redis.location().rfind(':') + 1));
+  RedisBoardStore store("127.0.0.1", port, {"8"});
+  const Player ada{"ada", "Ada"};
+  ASSERT_EQ(store.Submit({"8", ada, 10, 2}, 1200).score, 1200);
+
+  // The restarted Redis has its data back but none of the scripts the store loaded before.
+  redis.KillAndRestart();
+  std::optional<leaderboard::Standing> standing;
+  for (int attempt = 0; attempt < 3 && !standing; ++attempt) {
+    try {
+      standing = store.Read({"8", ada, 10, 2});
+    } catch (const StoreUnavailable&) {
+      // the connection from before the restart is dead; the next call opens a new one
+    }
+  }
+  ASSERT_TRUE(standing);
+  EXPECT_EQ(standing->score, 1200);
+  EXPECT_EQ(standing->rank, 1);
+}
+
+}  // namespace
+}  // namespace servertest

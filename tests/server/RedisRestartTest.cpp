@@ -91,7 +91,11 @@ class FakeRedis {
   std::thread thread_;
 };
 
-std::string Bulk(const std::string& text) { return "$" + std::to_string(text.size()) + "\r\n" + text + "\r\n"; }
+std::string Bulk(const std::string& text) {
+  std::string reply = "$";
+  reply.append(std::to_string(text.size())).append("\r\n").append(text).append("\r\n");
+  return reply;
+}
 
 TEST(RedisRestartTest, AStoreOpenedWhileRedisLoadsItsDataWaitsUntilItIsLoaded) {
   const std::string digest(40, 'a');

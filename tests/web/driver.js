@@ -162,13 +162,15 @@ async function dragPiece(page, placement) {
 const cellPoint = (page, row, column) => page.evaluate(([r, c]) => window.vantor.cellPoint(r, c), [row, column]);
 
 // The preferences file of a player who has done the tutorial and left a classic game as the
-// fixture holds it, written by the game's own preferences tool.
-function preferencesWithSavedGame(prefsTool, fixture) {
+// fixture holds it, with more stored values ([key, type, value]) if given, written by the
+// game's own preferences tool.
+function preferencesWithSavedGame(prefsTool, fixture, more = []) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vantor-prefs-'));
   try {
     const set = (...args) => execFileSync(prefsTool, ['--data-dir', folder, 'set', ...args]);
     set('BlockVantorblock_vantor_help', 'System.Int32', String(TUTORIAL_STEPS));
     set('MapData0808', 'System.String', fs.readFileSync(path.join(fixtures, fixture), 'utf8'));
+    for (const [key, type, value] of more) set(key, type, String(value));
     return fs.readFileSync(path.join(folder, 'PlayerPrefs.txt'));
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });

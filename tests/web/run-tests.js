@@ -31,6 +31,50 @@ async function brightnessAt(page, point) {
   }, { png: (await page.screenshot()).toString('base64'), x: Math.round(point.x * ratio), y: Math.round(point.y * ratio) });
 }
 
+// How unlike two pictures of the screen (PNG, base64, of any scale) are inside a region given in
+// CSS pixels (all of it by default), compared in blocks of 5 CSS pixels so that an edge a
+// pixel away does not count: the share of blocks whose colour is off by more than a tenth,
+// and the largest offset.
+async function pictureDifference(page, first, second, region = null) {
+  return page.evaluate(async ({ first, second, region }) => {
+    const load = async (png) => createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+    const pictures = [await load(first), await load(second)];
+    const area = region || { x: 0, y: 0, width: innerWidth, height: innerHeight };
+    const width = Math.max(1, Math.round(area.width / 5)), height = Math.max(1, Math.round(area.height / 5));
+    const [p, q] = pictures.map((picture) => {
+      const scale = picture.width / innerWidth;
+      const canvas = new OffscreenCanvas(width, height);
+      const context = canvas.getContext('2d');
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(picture, area.x * scale, area.y * scale, area.width * scale, area.height * scale, 0, 0, width, height);
+      return context.getImageData(0, 0, width, height).data;
+    });
+    let off = 0, largest = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      const d = Math.max(Math.abs(p[i] - q[i]), Math.abs(p[i + 1] - q[i + 1]), Math.abs(p[i + 2] - q[i + 2]));
+      largest = Math.max(largest, d);
+      if (d > 25) ++off;
+    }
+    return { share: off / (width * height), largest };
+  }, { first, second, region });
+}
+
+// A picture of the screen at CSS scale (PNG, base64).
+const screenPicture = async (page) => (await page.screenshot({ scale: 'css' })).toString('base64');
+
+// A picture of the screen once it has stopped changing: two in a row alike.
+async function stillScreenPicture(page, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let previous = await screenPicture(page);
+  for (;;) {
+    await page.waitForTimeout(100);
+    const next = await screenPicture(page);
+    if ((await pictureDifference(page, previous, next)).largest <= 2) return next;
+    check(Date.now() < end, 'the screen never came to rest');
+    previous = next;
+  }
+}
+
 // The saved game of the classic variant as the browser's database holds it.
 function savedGameInDatabase(page) {
   return page.evaluate(() => new Promise((resolve) => {
@@ -225,6 +269,78 @@ const CASES = {
       await tapButton(bare, 'Menu/Share');
       const expected = `${sheet.title}\n${sheet.text}`;
       await waitFor(bare, 'the clipboard', async (text) => (await navigator.clipboard.readText()) === text, expected, 5000);
+    });
+  },
+
+  async 'a new best is shared with a picture of the screen, without it where files cannot be shared, and copied where nothing can'(url) {
+    await inFreshBrowser(async (page) => {
+      // The page's Web Share, recorded: headless Chromium has none. What the game hands it is real.
+      await page.addInitScript(() => {
+        window.shared = [];
+        window.filesShareable = true;
+        navigator.canShare = (data) => !(data.files && data.files.length) || window.filesShareable;
+        navigator.share = (data) => { window.shared.push(data); return Promise.resolve(); };
+      });
+      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'dead-end.json', [['BEST0808', 'System.Int32', 50]]));
+      await openGame(page, url);
+      await startClassicGame(page);
+      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length > 0);
+      // The one piece that fits leaves none for the next: the second chance is declined, and
+      // the score beats the stored best.
+      await dragPiece(page, choosePlacement(await state(page)));
+      await tapButton(page, 'SaveMe/NoThank');
+      await waitFor(page, 'the new best', () => window.vantor.state().panels.includes('HighScore'));
+      await waitFor(page, 'the new best\'s share button', () => window.vantor.buttonPoint('HighScore/Share') !== null);
+      await stillScreenPicture(page);
+
+      await tapButton(page, 'HighScore/Share');
+      await waitFor(page, 'the share sheet', () => window.shared.length === 1);
+      const sheet = await page.evaluate(async () => {
+        const { title, text, files } = window.shared[0];
+        if (!files || files.length !== 1) return { title, text, files: files ? files.length : 0 };
+        const [file] = files, bytes = new Uint8Array(await file.arrayBuffer());
+        let binary = '';
+        for (const byte of bytes) binary += String.fromCharCode(byte);
+        const canvas = document.getElementById('canvas');
+        const picture = await createImageBitmap(file).catch(() => null);
+        return {
+          title, text, files: 1, name: file.name, type: file.type, png: btoa(binary),
+          size: picture && [picture.width, picture.height], canvas: [canvas.width, canvas.height],
+        };
+      });
+      check(sheet.title === 'Block Vantor' && /^https?:\/\//.test(sheet.text), `the share sheet got ${sheet.title} / ${sheet.text}`);
+      check(sheet.files === 1, `the new best was shared with ${sheet.files} files`);
+      check(sheet.type === 'image/png' && sheet.name.endsWith('.png'), `the picture is ${sheet.name} of type ${sheet.type}`);
+      check(sheet.size, 'the shared picture does not decode');
+      check(String(sheet.size) === String(sheet.canvas), `the picture is ${sheet.size}, the canvas ${sheet.canvas}`);
+      // The screen it shows is the one the player sees (the panel is at rest around the tap).
+      const seen = await pictureDifference(page, sheet.png, await stillScreenPicture(page));
+      check(seen.share < 0.005, `the picture differs from the screen in ${(seen.share * 100).toFixed(1)} % of it`);
+
+      // A browser that shares only words: the sheet opens with them alone.
+      await page.evaluate(() => { window.filesShareable = false; });
+      await tapButton(page, 'HighScore/Share');
+      await waitFor(page, 'the share sheet without the picture', () => window.shared.length === 2);
+      const words = await page.evaluate(() => {
+        const { title, text, files } = window.shared[1];
+        return { title, text, files: files ? files.length : 0 };
+      });
+      check(words.files === 0 && words.title === sheet.title && words.text === sheet.text, `the second sheet got ${JSON.stringify(words)}`);
+
+      // No share sheet at all: the words go to the clipboard and a notice says so.
+      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+      await page.evaluate(() => { delete navigator.share; delete navigator.canShare; });
+      const before = await stillScreenPicture(page);
+      await tapButton(page, 'HighScore/Share');
+      await waitFor(page, 'the clipboard', async (expected) => (await navigator.clipboard.readText()) === expected, `${sheet.title}\n${sheet.text}`, 5000);
+      // The notice lies over the top of the screen for a few seconds.
+      const place = { x: 60, y: 40, width: 270, height: 40 };
+      let band = await pictureDifference(page, before, await screenPicture(page), place);
+      for (const end = Date.now() + 3000; band.share <= 0.3 && Date.now() < end;) {
+        band = await pictureDifference(page, before, await screenPicture(page), place);
+      }
+      check(band.share > 0.3, `no notice at the top of the screen (${(band.share * 100).toFixed(1)} % of its place changed)`);
+      check(await page.evaluate(() => window.shared.length) === 2, 'a share sheet opened without Web Share');
     });
   },
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/backend/web/WebPlatform.h"
 #include "platform/backend/web/WebShareSheet.h"
@@ -60,6 +61,9 @@ WebApp::WebApp(WebAppOptions options) : options_(std::move(options)) {
   config.dataPath = options_.dataPath;
   config.persistentDataPath = options_.persistentDataPath;
   config.temporaryCachePath = options_.temporaryCachePath;
+  // The page's file system starts with an empty /tmp: a picture to share is written in here.
+  std::error_code cannotMake;
+  std::filesystem::create_directories(config.temporaryCachePath, cannotMake);
   config.screenWidth = pixelWidth_;
   config.screenHeight = pixelHeight_;
   auto platform = std::make_unique<WebPlatform>();

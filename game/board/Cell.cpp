@@ -6,6 +6,7 @@
 #include "game/board/BoardSeams.h"
 #include "game/board/Data.h"
 #include "game/board/Delay.h"
+#include "game/board/VariantRules.h"
 #include "game/presentation/MyResources.h"
 #include "game/presentation/PoolCrack.h"
 #include "game/presentation/Pools.h"
@@ -108,8 +109,9 @@ void Cell::Clear(float delta) {
       BoardSeams& seams = BoardSeams::Current();
       seams.blockEndGame.SetTranform(block, transform());
       if (MyResources::instance != nullptr) {
-        if (Data::idTypeGame == 11) seams.blockEndGame.SetSprite(block, MyResources::instance->spriteCellBomb);
-        if (Data::idTypeGame == 9) seams.blockEndGame.SetSprite(block, MyResources::instance->spriteCellTime);
+        const VariantRules& rules = VariantRules::Current();
+        if (rules.hasBombs) seams.blockEndGame.SetSprite(block, MyResources::instance->spriteCellBomb);
+        if (rules.isTimed) seams.blockEndGame.SetSprite(block, MyResources::instance->spriteCellTime);
       }
     }
   }

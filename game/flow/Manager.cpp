@@ -6,7 +6,9 @@
 #include "game/board/BoardSeams.h"
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
+#include "game/flow/TipController.h"
 #include "game/presentation/SoundManager.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/Application.h"
@@ -36,7 +38,7 @@ void Manager::OnDestroy() {
 
 void Manager::Start() {
   if (instance != this) return;
-  if (Data::idTypeGame == 11 && boomLayer != nullptr) boomLayer->SetActive(true);
+  if (VariantRules::Current().hasBombs && boomLayer != nullptr) boomLayer->SetActive(true);
   blocks.clear();
   score = 0;
   isSaveMe = false;
@@ -79,8 +81,7 @@ void Manager::LoadScene() {
     LoadGameData();
   isGameLoaded = true;
 
-  const bool tipDue = (Data::idTypeGame == 9 && !Data::isTipTime) || (Data::idTypeGame == 11 && !Data::isTipBoomb);
-  if (tipDue && !Data::isGameOver && Data::idPopup == 0) FlowSeams::Current().tipController.SetActive(true);
+  if (TipController::IsDue() && !Data::isGameOver && Data::idPopup == 0) FlowSeams::Current().tipController.SetActive(true);
   BlocksIn();
 }
 

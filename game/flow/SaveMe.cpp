@@ -1,6 +1,7 @@
 #include "game/flow/SaveMe.h"
 
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MusicManager.h"
@@ -11,13 +12,12 @@
 namespace {
 
 constexpr int kPopupSaveMe = 7;
-constexpr int kTimedVariant = 9;
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.2f;
 constexpr float kMusicVolume = 1.0f;
 
 void PauseCountdown(bool isPause) {
-  if (Data::idTypeGame == kTimedVariant) FlowSeams::Current().timeCount.PauseTime(isPause);
+  if (VariantRules::Current().isTimed) FlowSeams::Current().timeCount.PauseTime(isPause);
 }
 
 // From one music to the other: the one playing is paused, the other starts.

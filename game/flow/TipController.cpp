@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
@@ -14,22 +15,19 @@ constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.2f;
 constexpr float kCanvasUnitsPerWorldUnit = 100;  // sprites are authored at 100 px a unit
 
-// The variants that have a tip, and where each remembers that it was shown.
+// Where a variant's tip remembers that it was shown.
 struct VariantTip {
-  int variant;
   bool* shown;
   const std::string& key;
-  bool pausesCountdown;
 };
 
-const VariantTip* TipOf(int variant) {
-  static const VariantTip tips[] = {
-      {9, &Data::isTipTime, Data::KEY_TIP_TIME, true},
-      {11, &Data::isTipBoomb, Data::KEY_TIP_BOOMB, false},
-  };
-  for (const VariantTip& tip : tips)
-    if (tip.variant == variant) return &tip;
-  return nullptr;
+// The tip of the variant being played: the countdown's or the bombs'; none for the classic boards.
+const VariantTip* CurrentTip() {
+  static const VariantTip timeTip{&Data::isTipTime, Data::KEY_TIP_TIME};
+  static const VariantTip bombTip{&Data::isTipBoomb, Data::KEY_TIP_BOOMB};
+  const VariantRules& rules = VariantRules::Current();
+  if (!rules.hasTip) return nullptr;
+  return rules.isTimed ? &timeTip : &bombTip;
 }
 
 void ShowSprite(engine::Image* image, const engine::Sprite* sprite) {
@@ -39,6 +37,11 @@ void ShowSprite(engine::Image* image, const engine::Sprite* sprite) {
 }
 
 }  // namespace
+
+bool TipController::IsDue() {
+  const VariantTip* tip = CurrentTip();
+  return tip != nullptr && !*tip->shown;
+}
 
 void TipController::Awake() {
   if (instance != nullptr && instance != this) {
@@ -55,13 +58,10 @@ void TipController::OnDestroy() {
 
 void TipController::Start() {
   if (instance != this) return;
-  if (Data::idTypeGame == 9) {
-    ShowSprite(icon, timeIcon);
-    ShowSprite(txt, timeTxt);
-  } else if (Data::idTypeGame == 11) {
-    ShowSprite(icon, bombIcon);
-    ShowSprite(txt, bombTxt);
-  }
+  const VariantRules& rules = VariantRules::Current();
+  if (!rules.hasTip) return;
+  ShowSprite(icon, rules.isTimed ? timeIcon : bombIcon);
+  ShowSprite(txt, rules.isTimed ? timeTxt : bombTxt);
 }
 
 void TipController::SetActive(bool isActive) {
@@ -69,7 +69,7 @@ void TipController::SetActive(bool isActive) {
   tween::Kill(frame);
   frame->transform()->set_localScale({1, 1, 1});
   auto pulse = tween::DOScale(frame->transform(), kPulseScale, kPulseSeconds).SetLoops(2, tween::LoopType::Yoyo);
-  const VariantTip* tip = TipOf(Data::idTypeGame);
+  const VariantTip* tip = CurrentTip();
   if (isActive) {
     if (blackImage != nullptr) blackImage->set_enabled(true);
     frame->SetActive(true);
@@ -88,5 +88,5 @@ void TipController::SetActive(bool isActive) {
       Data::idPopup = 0;
     });
   }
-  if (tip != nullptr && tip->pausesCountdown) FlowSeams::Current().timeCount.PauseTime(isActive);
+  if (VariantRules::Current().isTimed) FlowSeams::Current().timeCount.PauseTime(isActive);
 }

@@ -21,6 +21,9 @@ class TipController : public engine::Component {
   static inline TipController* instance = nullptr;
   engine::Image* blackImage = nullptr;  // dark backdrop while the panel is shown
 
+  // The variant being played has a tip that the player has not been shown yet.
+  static bool IsDue();
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

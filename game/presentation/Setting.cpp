@@ -1,6 +1,7 @@
 #include "game/presentation/Setting.h"
 
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/MusicManager.h"
@@ -45,7 +46,7 @@ void Setting::ShowSwitches() {
 void Setting::SetActive(bool isActive) {
   // Only a scene with a countdown has one to hold: the menu's panel leaves it alone.
   FlowSeams& seams = FlowSeams::Current();
-  if (Data::idTypeGame == 9 && seams.timeCount.PauseTime.IsFilled()) seams.timeCount.PauseTime(isActive);
+  if (VariantRules::Current().isTimed && seams.timeCount.PauseTime.IsFilled()) seams.timeCount.PauseTime(isActive);
   if (frame == nullptr) return;
   if (isActive) {
     if (blackImage != nullptr) blackImage->set_enabled(true);

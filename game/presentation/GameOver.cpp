@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/HighScore.h"
@@ -86,12 +87,7 @@ void GameOver::SetActive(bool isActive, bool isHigh) {
     return;
   }
   if (title != nullptr) {
-    switch (Data::idTypeGame) {
-      case 11: title->sprite = titleBomb; break;
-      case 10: title->sprite = title1010; break;
-      case 9: title->sprite = titleTime; break;
-      default: title->sprite = title88; break;
-    }
+    title->sprite = VariantRules::Current().Pick(title88, title1010, titleTime, titleBomb);
     if (title->sprite != nullptr)
       if (auto* rect = title->rectTransform()) rect->sizeDelta = title->sprite->size * 100.0f;
   }

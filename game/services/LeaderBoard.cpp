@@ -1,6 +1,7 @@
 #include "game/services/LeaderBoard.h"
 
 #include "game/board/Data.h"
+#include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/presentation/SoundManager.h"
 #include "game/services/DataServer.h"
@@ -71,10 +72,7 @@ void LeaderBoard::Show() {
 void LeaderBoard::SetData(const std::vector<LeaderBoardData::Player>& list, int scorePlayer, int playerPos,
                           int playerIDAvatar) {
   if (title != nullptr) {
-    const engine::Sprite* picture = Data::idTypeGame == 11   ? titleBomb
-                                    : Data::idTypeGame == 10 ? title1010
-                                    : Data::idTypeGame == 9  ? titleTime
-                                                             : title88;
+    const engine::Sprite* picture = VariantRules::Current().Pick(title88, title1010, titleTime, titleBomb);
     title->sprite = picture;
     if (picture != nullptr && title->rectTransform() != nullptr)
       title->rectTransform()->sizeDelta = picture->size * kCanvasUnitsPerWorldUnit;

@@ -8,6 +8,7 @@
 
 #include "game/flow/TimeCount.h"
 #include "game/presentation/ButtonClickEffect.h"
+#include "game/presentation/CaptionWords.h"
 #include "game/presentation/CustomSpine.h"
 #include "game/presentation/FlashLight.h"
 #include "game/presentation/GameOver.h"
@@ -19,6 +20,7 @@
 #include "game/presentation/PoolCrack.h"
 #include "game/presentation/ScoreAndEffect.h"
 #include "game/presentation/Setting.h"
+#include "game/services/LeaderBoard.h"
 #include "platform/engine/EnginePrefs.h"
 #include "platform/engine/World.h"
 #include "tests/flow/PlaySceneFixture.h"
@@ -286,6 +288,39 @@ TEST_P(GameEndPanels, TheNewBestPanelOpensOnlyForANewBestAndShowsWhatTheGameOver
 
 INSTANTIATE_TEST_SUITE_P(Panels, GameEndPanels,
                          ::testing::Values(EndCase{"NewBest", 50, true}, EndCase{"NoNewBest", 500, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each variant's panels carry its own title: a ribbon with its words on the game-over panel,
+// a badge on the leaderboard.
+struct TitleCase {
+  const char* name;
+  int variant;
+  const char* gameOverRibbon;
+  const char* gameOverWords;
+  const char* leaderBoardBadge;
+};
+
+class VariantTitles : public Panels, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(VariantTitles, TheGameOverAndLeaderboardPanelsShowTheVariantsOwnTitle) {
+  const TitleCase& c = GetParam();
+  Boot(c.variant);
+  GameOver::instance->SetActive(true, false);
+  LeaderBoard::instance->SetData({}, 0, 1, 0);
+  app().Step();
+  engine::Image* ribbon = GameOver::instance->title;
+  ASSERT_NE(ribbon->sprite, nullptr);
+  EXPECT_EQ(ribbon->sprite->name, c.gameOverRibbon);
+  EXPECT_EQ(ribbon->gameObject()->GetComponent<CaptionWords>()->labelText->text, c.gameOverWords);
+  ASSERT_NE(LeaderBoard::instance->title->sprite, nullptr);
+  EXPECT_EQ(LeaderBoard::instance->title->sprite->name, c.leaderBoardBadge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, VariantTitles,
+                         ::testing::Values(TitleCase{"Classic", 8, "title_classic", "Classic", "lb_title_88"},
+                                           TitleCase{"Large", 10, "title_1010", "Classic 10x10", "lb_title_1010"},
+                                           TitleCase{"Timed", 9, "title_time", "Time", "token_time"},
+                                           TitleCase{"Bomb", 11, "title_bomb", "Bomb", "token_bomb"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Panels, TheBackKeyClosesTheNewBestPanelOnlyThenReplaysFromTheGameOverPanel) {

@@ -9,6 +9,7 @@
 #include "game/board/VariantRules.h"
 #include "game/presentation/PoolCrack.h"
 #include "game/presentation/Pools.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ std::vector<int> Distinct(const std::vector<BPoint>& matrix, Member member) {
 
 }  // namespace
 
-void Cells::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-}
+void Cells::Awake() { engine::ClaimInstance(instance, this); }
 
 void Cells::Start() {
   if (instance != this) return;
@@ -54,9 +49,7 @@ void Cells::Start() {
       this);
 }
 
-void Cells::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void Cells::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 std::vector<std::vector<Cell*>> Cells::CreateCells(const std::string& cellTemplate) {
   const int n = Data::MATRIX_N;

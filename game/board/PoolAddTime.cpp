@@ -2,20 +2,15 @@
 
 #include "game/board/BoardSeams.h"
 #include "game/board/TokenList.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 void PoolAddTime::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   listAddTime.clear();
 }
 
-void PoolAddTime::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PoolAddTime::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 TimeAdd* PoolAddTime::GetObjectForType() { return token_list::Make(objectPrefab, transform(), listAddTime); }
 

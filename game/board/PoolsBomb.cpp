@@ -2,20 +2,15 @@
 
 #include "game/board/BoardSeams.h"
 #include "game/board/TokenList.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 void PoolsBomb::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   listBomb.clear();
 }
 
-void PoolsBomb::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PoolsBomb::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 Bomb* PoolsBomb::GetObjectForType() { return token_list::Make(objectPrefab, transform(), listBomb); }
 

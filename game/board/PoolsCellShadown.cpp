@@ -1,13 +1,12 @@
 #include "game/board/PoolsCellShadown.h"
 
 #include "platform/engine/Object.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
-void PoolsCellShadown::Awake() { instance = this; }
+void PoolsCellShadown::Awake() { engine::ClaimInstance(instance, this); }
 
-void PoolsCellShadown::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PoolsCellShadown::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 CellShadown* PoolsCellShadown::GetObjectForType(const std::string& objectType, bool onlyPooled, bool isParent,
                                                 bool isSuggest) {

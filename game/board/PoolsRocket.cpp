@@ -3,6 +3,7 @@
 #include "game/board/BoardSeams.h"
 #include "game/board/Data.h"
 #include "game/board/TokenList.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -16,18 +17,12 @@ bool GameGoesOn() { return !Data::isGameOver && !(Data::isPauseGame && Data::idP
 }  // namespace
 
 void PoolsRocket::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   pooledObjects.clear();
   rocketFlyObjects.clear();
 }
 
-void PoolsRocket::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PoolsRocket::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 Rocket* PoolsRocket::GetRocket() { return token_list::Make(objectPrefab, transform(), pooledObjects); }
 

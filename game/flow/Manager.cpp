@@ -12,6 +12,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace {
 
@@ -23,18 +24,12 @@ constexpr float kSlideSeconds = 0.5f;
 
 void Manager::Awake() {
   engine::Application::set_targetFrameRate(kFrameRate);
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   BoardSeams::Current().manager.SetScore.Fill([this](int points) { SetScore(points); }, this);
   BoardSeams::Current().manager.CheckAbilitiContinue.Fill([this] { CheckAbilitiContinue(); }, this);
 }
 
-void Manager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void Manager::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void Manager::Start() {
   if (instance != this) return;

@@ -6,6 +6,7 @@
 #include "game/flow/Manager.h"
 #include "game/presentation/MusicManager.h"
 #include "game/services/AdMobController.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tween.h"
 
@@ -31,19 +32,13 @@ void SwitchMusic(bool toSecondChance) {
 }  // namespace
 
 void SaveMe::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   FlowSeams& seams = FlowSeams::Current();
   seams.saveMe.Show.Fill([this] { Show(); }, this);
   seams.saveMe.Hide.Fill([this] { Hide(); }, this);
 }
 
-void SaveMe::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void SaveMe::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void SaveMe::OnEnable() {
   if (instance != this) return;

@@ -9,6 +9,7 @@
 #include "game/board/Data.h"
 #include "game/flow/Manager.h"
 #include "game/presentation/SoundManager.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -26,17 +27,9 @@ constexpr float kPopUpSeconds = 0.5f;
 
 }  // namespace
 
-void TimeCount::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-}
+void TimeCount::Awake() { engine::ClaimInstance(instance, this); }
 
-void TimeCount::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void TimeCount::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 std::string TimeCount::SecondsText(float seconds) {
   char text[64];

@@ -6,6 +6,7 @@
 #include "game/board/VariantRules.h"
 #include "game/flow/FlowSeams.h"
 #include "game/storage/PlayerPrefs.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -44,17 +45,11 @@ bool TipController::IsDue() {
 }
 
 void TipController::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   FlowSeams::Current().tipController.SetActive.Fill([this](bool isActive) { SetActive(isActive); }, this);
 }
 
-void TipController::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void TipController::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void TipController::Start() {
   if (instance != this) return;

@@ -11,6 +11,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/services/ServiceSeams.h"
 #include "platform/engine/EnginePrefs.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ void ShowNumber(engine::Text* text, int value) {
 }  // namespace
 
 void GameOver::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   auto& slots = FlowSeams::Current().gameOver;
   slots.ResetScore.Fill([this] { ResetScore(); }, this);
   slots.SetActive.Fill([this](bool isActive, bool isHigh) { SetActive(isActive, isHigh); }, this);
@@ -39,9 +36,7 @@ void GameOver::Awake() {
   slots.ReSetButton.Fill([this] { ReSetButton(); }, this);
 }
 
-void GameOver::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void GameOver::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void GameOver::SetScoreShown(int value) {
   score = value;

@@ -6,6 +6,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/presentation/Setting.h"
 #include "game/storage/PlayerPrefs.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ tween::TweenHandle CountTo(tween::TweenHandle& running, GamePlayUI* owner, int (
 }  // namespace
 
 void GamePlayUI::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   auto& slots = FlowSeams::Current().gamePlayUI;
   slots.SetScore.Fill([this](int value) { SetScore(value); }, this);
   slots.SetBest.Fill([this](int value) { SetBest(value); }, this);
@@ -35,9 +32,7 @@ void GamePlayUI::Awake() {
   SetBestShown(0);
 }
 
-void GamePlayUI::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void GamePlayUI::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void GamePlayUI::SetScoreShown(int value) {
   score = value;

@@ -6,6 +6,7 @@
 #include "game/flow/FlowSeams.h"
 #include "game/presentation/PanelMotion.h"
 #include "game/services/ServiceSeams.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -20,17 +21,11 @@ void SetScale(engine::GameObject* object, float scale) {
 }  // namespace
 
 void HighScore::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   FlowSeams::Current().highScore.SetActive.Fill([this](bool isActive, int best) { SetActive(isActive, best); }, this);
 }
 
-void HighScore::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void HighScore::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void HighScore::SetBestShown(int value) {
   bestScore = value;

@@ -3,19 +3,14 @@
 #include "game/board/Data.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SingleInstance.h"
 
 void MusicManager::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
-void MusicManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void MusicManager::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void MusicManager::Play(engine::AudioSource* audioSource, float volume) {
   if (Data::isMusic != 1 || audioSource == nullptr) return;

@@ -1,16 +1,10 @@
 #include "game/presentation/MyResources.h"
 
-void MyResources::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-}
+#include "platform/engine/SingleInstance.h"
 
-void MyResources::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void MyResources::Awake() { engine::ClaimInstance(instance, this); }
+
+void MyResources::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 const engine::Sprite* MyResources::JewelSprite(int idSprite) const {
   if (idSprite < 0 || idSprite >= static_cast<int>(spriteCellFront.size())) return spriteNet;

@@ -1,10 +1,10 @@
 #include "game/presentation/PoolCrack.h"
 
-void PoolCrack::Awake() { instance = this; }
+#include "platform/engine/SingleInstance.h"
 
-void PoolCrack::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PoolCrack::Awake() { engine::ClaimInstance(instance, this); }
+
+void PoolCrack::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 engine::GameObject* PoolCrack::GetObjectForType(bool onlyPooled, bool isParent) {
   engine::GameObject* crack = nullptr;

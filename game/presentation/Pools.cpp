@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
-void Pools::Awake() { instance = this; }
+void Pools::Awake() { engine::ClaimInstance(instance, this); }
 
-void Pools::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void Pools::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 engine::GameObject* Pools::GetObjectForType(const std::string& objectType) {
   if (!IsTemplateName(objectType)) return nullptr;

@@ -1,10 +1,10 @@
 #include "game/presentation/PoolsBlockEnd.h"
 
-void PoolsBlockEnd::Awake() { instance = this; }
+#include "platform/engine/SingleInstance.h"
 
-void PoolsBlockEnd::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PoolsBlockEnd::Awake() { engine::ClaimInstance(instance, this); }
+
+void PoolsBlockEnd::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 engine::GameObject* PoolsBlockEnd::GetObjectForType() {
   engine::GameObject* block = engine::GameObject::Instantiate(objectPrefab, transform());

@@ -4,23 +4,18 @@
 #include "game/presentation/SoundManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 void PoolsSound::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   for (const engine::AudioClip* clip : engine::Resources::LoadAllAudioClips("Sounds")) audioClips[clip->name] = clip;
   // The board plays its sounds through a slot, not knowing this class.
   BoardSeams::Current().soundManager.PlaySound.Fill(SoundManager::PlaySound, this);
 }
 
-void PoolsSound::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PoolsSound::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 Sound* PoolsSound::GetObjectForType(const std::string& /*objectType*/, bool onlyPooled, bool isParent) {
   Sound* voice = nullptr;

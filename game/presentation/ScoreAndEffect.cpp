@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/board/BoardSeams.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -27,19 +28,13 @@ tween::TweenHandle BounceIn(engine::Transform* object) {
 }  // namespace
 
 void ScoreAndEffect::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   BoardSeams::Current().scoreAndEffect.SetActive.Fill(
       [this](int row, int typeBlockID, engine::Vector3 po, int score) { SetActive(row, typeBlockID, po, score); },
       this);
 }
 
-void ScoreAndEffect::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void ScoreAndEffect::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 float ScoreAndEffect::PosXLimit(int id, float PosX) {
   const float limit = id == 0 ? 2.52f : id == 1 ? 2.4f : 1.9f;

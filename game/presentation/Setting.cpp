@@ -9,6 +9,7 @@
 #include "game/services/ServiceSeams.h"
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace {
 
@@ -23,20 +24,14 @@ void Store(const std::string& key, int value) {
 }  // namespace
 
 void Setting::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   FlowSeams& seams = FlowSeams::Current();
   seams.setting.ResumeButton.Fill([this] { ResumeButton(); }, this);
   seams.setting.SetActive.Fill([this](bool isActive) { SetActive(isActive); }, this);
   ShowSwitches();
 }
 
-void Setting::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void Setting::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void Setting::ShowSwitches() {
   if (sprSoundOff != nullptr) sprSoundOff->set_enabled(Data::isSound < 1);

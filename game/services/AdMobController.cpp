@@ -3,15 +3,12 @@
 #include "game/flow/FlowSeams.h"
 #include "game/flow/Manager.h"
 #include "game/services/ServiceSeams.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/services/Services.h"
 #include "platform/tween/Tween.h"
 
 void AdMobController::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   FlowSeams::Current().adMobController.ShowBanner.Fill([this] { ShowBanner(); }, this);
   ServiceSeams& seams = ServiceSeams::Current();
@@ -19,9 +16,7 @@ void AdMobController::Awake() {
   seams.adMobController.HideBanner.Fill([this] { HideBanner(); }, this);
 }
 
-void AdMobController::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void AdMobController::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void AdMobController::ShowBanner() { services::Services::Current().ads().ShowBanner(services::BannerPosition::Bottom); }
 

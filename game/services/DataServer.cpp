@@ -8,6 +8,7 @@
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/EnginePrefs.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/services/LeaderboardAccount.h"
 
 namespace {
@@ -27,18 +28,12 @@ bool PanelWaitsForData(int idAction) {
 }  // namespace
 
 void DataServer::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   ServiceSeams::Current().dataServer.Request.Fill([this](int idAction) { Request(idAction); }, this);
 }
 
-void DataServer::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void DataServer::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void DataServer::Request(int idAction) {
   if (idAction == kShowLeaderboard && LeaderBoard::instance != nullptr) LeaderBoard::instance->Show();

@@ -4,6 +4,7 @@
 #include "game/services/ServiceSeams.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/EnginePrefs.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/GameServicesClient.h"
 #include "platform/services/Services.h"
@@ -13,18 +14,12 @@ services::GameServicesClient& Client() { return services::Services::Current().ga
 }  // namespace
 
 void GameServices::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   ServiceSeams::Current().gameServices.ShowLeaderborad.Fill([this] { ShowLeaderborad(); }, this);
 }
 
-void GameServices::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void GameServices::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void GameServices::ShowLeaderborad() {
   if (Client().IsAuthenticated()) {

@@ -7,6 +7,7 @@
 #include "game/services/DataServer.h"
 #include "game/services/ServiceSeams.h"
 #include "platform/engine/EnginePrefs.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -39,20 +40,14 @@ size_t CharacterCount(const std::string& text) {
 }  // namespace
 
 void LeaderBoard::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   auto& slots = FlowSeams::Current().leaderBoard;
   slots.Hide.Fill([this] { Hide(); }, this);
   slots.SetActiveNoti.Fill([this](bool isActive) { SetActiveNoti(isActive); }, this);
   slots.SetActiveRename.Fill([this](bool isActive) { SetActiveRename(isActive); }, this);
 }
 
-void LeaderBoard::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void LeaderBoard::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void LeaderBoard::Show() {
   if (Data::countView < kOpeningsBetweenInterstitials) {

@@ -3,6 +3,7 @@
 #include "game/presentation/NamedButton.h"
 #include "game/services/ServiceSeams.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/Overlay.h"
 #include "platform/services/Services.h"
@@ -26,11 +27,7 @@ void ServiceCalls::NameOverlayWidgets() {
 }
 
 void ServiceCalls::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   ServiceSeams& seams = ServiceSeams::Current();
   seams.rating.ShowRatePopup.Fill([this] { ShowRatePopup(); }, this);
@@ -41,9 +38,7 @@ void ServiceCalls::Awake() {
   seams.analytics.Begin.Fill([this] { BeginAnalytics(); }, this);
 }
 
-void ServiceCalls::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void ServiceCalls::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void ServiceCalls::ShowRatePopup() { services::Services::Current().rating().ShowPopup(); }
 

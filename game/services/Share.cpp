@@ -2,6 +2,7 @@
 
 #include "game/services/ServiceSeams.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/services/BuildSettings.h"
 #include "platform/services/Services.h"
 
@@ -15,18 +16,12 @@ void OpenShareSheet(const std::string& filePath) {
 }  // namespace
 
 void Share::Awake() {
-  if (instance != nullptr && instance != this) {
-    engine::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, this)) return;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   ServiceSeams::Current().share.ShareClick.Fill([this](bool isShareImage) { ShareClick(isShareImage); }, this);
 }
 
-void Share::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void Share::OnDestroy() { engine::ReleaseInstance(instance, this); }
 
 void Share::ShareClick(bool isShareImage) {
   if (!isShareImage) {

@@ -6,6 +6,7 @@
 
 #include "WorldFixture.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/UI.h"
 
 namespace {
@@ -173,6 +174,46 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
   EXPECT_NE(world_->Find("kept-child"), nullptr);
   EXPECT_NE(world_->Find("scene-object"), nullptr);
   EXPECT_EQ(world_->Find("loader"), nullptr);
+}
+
+// A component the game reaches through its static instance, as every singleton does.
+class Unique : public engine::Component {
+ public:
+  static inline Unique* instance = nullptr;
+  bool wired = false;
+  void Awake() override {
+    if (!engine::ClaimInstance(instance, this)) return;
+    wired = true;
+  }
+  void OnDestroy() override { engine::ReleaseInstance(instance, this); }
+};
+
+TEST_F(LifecycleTest, TheFirstSingleInstanceWinsALaterOneRemovesItsObjectAndTheSlotFreesWithTheFirst) {
+  // The first is kept across scenes, as the sound pool and the music are; each scene makes one.
+  engine::World::RegisterScene("Again", [] { engine::GameObject::Create("scene-copy")->AddComponent<Unique>(); });
+  auto* first = engine::GameObject::Create("first");
+  engine::GameObject::DontDestroyOnLoad(first);
+  Unique* kept = first->AddComponent<Unique>();
+  engine::Ref<engine::GameObject> second(engine::GameObject::Create("second"));
+  Unique* extra = second->AddComponent<Unique>();
+  EXPECT_EQ(Unique::instance, kept);
+  EXPECT_TRUE(kept->wired);
+  EXPECT_FALSE(extra->wired) << "the later one stops in Awake";
+  StepFrames(1);
+  EXPECT_FALSE(second) << "its whole object is gone at the end of the frame";
+
+  world_->LoadScene("Again");
+  StepFrames(1);
+  EXPECT_EQ(Unique::instance, kept);
+  EXPECT_EQ(world_->Find("scene-copy"), nullptr);
+
+  engine::GameObject::Destroy(first);
+  StepFrames(1);
+  EXPECT_EQ(Unique::instance, nullptr);
+  world_->LoadScene("Again");
+  StepFrames(1);
+  ASSERT_NE(world_->Find("scene-copy"), nullptr) << "with the slot free, the next scene's copy takes it";
+  EXPECT_EQ(Unique::instance, world_->Find("scene-copy")->GetComponent<Unique>());
 }
 
 }  // namespace

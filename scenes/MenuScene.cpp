@@ -6,7 +6,6 @@
 #include "game/menu/Menu.h"
 #include "game/presentation/MusicManager.h"
 #include "game/presentation/PoolsSound.h"
-#include "game/services/ServiceSeams.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "scenes/GamePlayScene.h"
@@ -108,8 +107,8 @@ void BuildMenuScene() {
   }
 
   auto roundX = [](int k) { return (static_cast<float>(k) - 1.5f) * kRoundButtonPitch; };
-  menu->buttonRank = MenuButton("Leaderboard", canvas, bottomEdge, {roundX(0), kRoundButtonsY}, "icon_leaderboard",
-                                [] { ServiceSeams::Current().dataServer.Request(2); });
+  menu->buttonRank =
+      MenuButton("Leaderboard", canvas, bottomEdge, {roundX(0), kRoundButtonsY}, "icon_leaderboard", call(&Menu::RankClick));
   menu->buttonRate = MenuButton("Rate", canvas, bottomEdge, {roundX(1), kRoundButtonsY}, "icon_rate", call(&Menu::RateClick));
   menu->buttonShare =
       MenuButton("Share", canvas, bottomEdge, {roundX(2), kRoundButtonsY}, "icon_share", call(&Menu::ShareClick));

@@ -15,6 +15,8 @@ constexpr int kFrameRate = 60;
 constexpr float kMusicVolume = 1.0f;
 constexpr int kSettingPopup = 1;
 constexpr float kOutroDelaySeconds = 0.4f;
+constexpr int kFirstVariant = 8, kClassic = 8, kLastVariant = 11;
+constexpr int kShowLeaderboard = 2;
 constexpr float kFadeDelaySeconds = 1.4f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kTopRestY = -160;
@@ -108,6 +110,16 @@ void Menu::FadeToPlayScene() {
 void Menu::SettingClick() {
   Data::idPopup = kSettingPopup;
   FlowSeams::Current().setting.SetActive(true);
+}
+
+void Menu::RankClick() {
+  // Until a variant is chosen the panel shows the classic board, as its title says: the request
+  // must name that board and carry its best, not those of no variant.
+  if (Data::idTypeGame < kFirstVariant || Data::idTypeGame > kLastVariant) {
+    Data::idTypeGame = kClassic;
+    Data::Init();
+  }
+  ServiceSeams::Current().dataServer.Request(kShowLeaderboard);
 }
 
 void Menu::RateClick() { ServiceSeams::Current().webPages.OpenAppDetails(); }

@@ -35,6 +35,7 @@ class Menu : public engine::Component {
   void EffectIn();
   void EffectOut();
   void SettingClick();
+  void RankClick();
   void RateClick();
   void ShareClick();
 

@@ -112,6 +112,32 @@ TEST_F(WithServer, ThePanelShowsTheLeadersInOrderAndThePlayersOwnRankNameAndScor
             Data::namePlayer);
 }
 
+// A fresh start opens the menu with no variant chosen yet; the panel's title is then the
+// classic board's, and so are the board asked for and the best it carries.
+TEST_F(WithServer, TheMenusBoardBeforeAnyGameIsTheClassicOneWithItsBest) {
+  Seed(8, {{"Bram", 5000}});
+  Seed(10, {{"Tess", 100}});
+  sim::SimOptions options;
+  options.fromMenu = true;
+  options.dataDir = folder_.path();
+  options.skipTutorial = true;
+  options.server = Url();
+  Data::idTypeGame = 0;
+  session_ = std::make_unique<sim::SimSession>(options);
+  Utilities::PlayerPrefs::SetInt("BEST0808", 2000);
+  Utilities::PlayerPrefs::SetInt("BEST", 7000);
+  Utilities::PlayerPrefs::Flush();
+  session_->Wait(kOpeningSeconds);
+  ASSERT_TRUE(session_->TapButton("Menu/Leaderboard"));
+  session_->Wait(kPulseSeconds);
+  Json board = Board();
+  ASSERT_TRUE(board.is_object()) << State().dump();
+  EXPECT_FALSE(board["notice"]);
+  EXPECT_EQ(RowNames(board), (std::vector<std::string>{"Bram", Data::namePlayer}));
+  EXPECT_EQ(board["player"], (Json{{"rank", 2}, {"name", Data::namePlayer}, {"score", 2000}}));
+  EXPECT_EQ(Utilities::PlayerPrefs::GetInt("BEST", 0), 7000) << "the large board's best is left alone";
+}
+
 TEST_F(WithServer, RowsFillUpToTheRowsAboveThePlayerAndNoFurther) {
   struct Case {
     int others;

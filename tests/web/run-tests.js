@@ -2,18 +2,22 @@
 // (390 × 844 CSS pixels at pixel ratio 3, touch), served from a local server this script
 // starts and stops. Usage: node run-tests.js SITE_FOLDER PREFS_TOOL [PART_OF_A_CASE_NAME],
 // where PREFS_TOOL is the host's vantor-prefs, which writes the saved games the cases start
-// from. Each case runs in a fresh browser profile; the script exits non-zero when any fails.
+// from; the leaderboard server is taken from the same build. Each case runs in a fresh
+// browser profile; the script exits non-zero when any fails.
 'use strict';
 const path = require('path');
 const fs = require('fs');
 const { serve } = require('./static-server');
+const { startLeaderboard } = require('./leaderboard-server');
+const { dataWithBuildSettings } = require('./packaged-settings');
 const {
   launch, check, waitFor, openGame, tapButton, startClassicGame, state, cellsOfCompletedLines, choosePlacement, dragPiece, cellPoint,
   preferencesWithSavedGame, seedPreferences, PHONE,
 } = require('./driver');
 
-const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
+const siteFolder = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
 const prefsTool = path.resolve(process.argv[3] || path.join(__dirname, '../../build/release/app/prefs/vantor-prefs'));
+const leaderboardTool = path.resolve(prefsTool, '../../../server/vantor-leaderboard');
 
 // The brightness of the canvas at a CSS point, read from a screenshot of the page.
 async function brightnessAt(page, point) {
@@ -75,8 +79,35 @@ async function stillScreenPicture(page, timeout = 15000) {
   }
 }
 
-// The saved game of the classic variant as the browser's database holds it.
-function savedGameInDatabase(page) {
+// The bands of a picture (PNG, base64) inside a region in CSS pixels, top to bottom, where
+// the rows are on average brighter than `brightness`: the row plates of a list.
+async function brightBands(page, picture, region, brightness) {
+  return page.evaluate(async ({ picture, region, brightness }) => {
+    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + picture)).blob());
+    const scale = image.width / innerWidth;
+    const canvas = new OffscreenCanvas(Math.round(region.width), Math.round(region.height));
+    const context = canvas.getContext('2d');
+    context.drawImage(image, region.x * scale, region.y * scale, region.width * scale, region.height * scale, 0, 0, canvas.width, canvas.height);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const bands = [];
+    let start = null;
+    for (let y = 0; y <= canvas.height; ++y) {
+      let sum = 0;
+      for (let x = 0; y < canvas.height && x < canvas.width; ++x) {
+        const i = (y * canvas.width + x) * 4;
+        sum += (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
+      }
+      const bright = y < canvas.height && sum / canvas.width > brightness;
+      if (bright && start === null) start = y;
+      // A row plate is taller than a line of text.
+      if (!bright && start !== null) { if (y - start >= 24) bands.push([region.y + start, region.y + y]); start = null; }
+    }
+    return bands;
+  }, { picture, region, brightness });
+}
+
+// The preferences file (the saved games, the bests) as the browser's database holds it.
+function preferencesInDatabase(page) {
   return page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open('/persistent');
     open.onerror = () => resolve(null);
@@ -187,14 +218,14 @@ const CASES = {
       await waitFor(page, 'the move to score', (score) => window.vantor.state().score > score, start.score);
       await page.waitForTimeout(1500);
       const played = await state(page);
-      check(savedScore(await savedGameInDatabase(page)) === savedScore(seeded.toString()),
+      check(savedScore(await preferencesInDatabase(page)) === savedScore(seeded.toString()),
         'the game was stored before the page was hidden');
 
       await setPageVisibility(page, 'hidden');
       let saved = null;
       for (let i = 0; i < 40 && savedScore(saved) !== played.score; ++i) {
         await page.waitForTimeout(100);
-        saved = await savedGameInDatabase(page);
+        saved = await preferencesInDatabase(page);
       }
       check(savedScore(saved) === played.score, `hiding the page did not store the game (stored score ${savedScore(saved)}, played ${played.score})`);
       await setPageVisibility(page, 'visible');
@@ -344,6 +375,59 @@ const CASES = {
     });
   },
 
+  async 'the leaderboard shows the leaders and the player\'s rank from the server, and only a notice with the server gone'() {
+    const board = await startLeaderboard(leaderboardTool);
+    // The site as built for a deployment whose leaderboard is this server, on another origin.
+    const site = await serve(siteFolder, { replaced: { '/vantor.data': dataWithBuildSettings(siteFolder, { leaderboardServer: board.url }) } });
+    try {
+      for (const [name, score] of [['Bram', 5000], ['Cleo', 3000], ['Dana', 1000]]) await board.addPlayer(name, 8, score);
+      await inFreshBrowser(async (page) => {
+        await seedPreferences(page, site.url, preferencesWithSavedGame(prefsTool, 'mid-game.json', [['BEST0808', 'System.Int32', 2000]]));
+        await openGame(page, site.url);
+        // A fresh start has chosen no variant: the menu's board is the classic one.
+        await tapButton(page, 'Menu/Leaderboard');
+        await waitFor(page, 'the board', () => {
+          const shown = window.vantor.state().leaderboard;
+          return shown && !shown.loading && (shown.notice || shown.rows.length > 0);
+        });
+        const shown = (await state(page)).leaderboard;
+        check(!shown.notice, 'the server\'s board did not arrive');
+        const me = shown.player && shown.player.name;
+        check(JSON.stringify(shown.rows) === JSON.stringify([
+          { name: 'Bram', score: 5000 }, { name: 'Cleo', score: 3000 }, { name: me, score: 2000 }, { name: 'Dana', score: 1000 }]),
+        `the rows are ${JSON.stringify(shown.rows)}`);
+        check(JSON.stringify(shown.player) === JSON.stringify({ rank: 3, name: me, score: 2000 }), `the player's row is ${JSON.stringify(shown.player)}`);
+        // The screen shows a plate per leader and one for the player, between the panel's
+        // title and its rename button.
+        const picture = await stillScreenPicture(page);
+        const [global, close, rename] = await Promise.all(['LeaderBoard/Global', 'LeaderBoard/Close', 'LeaderBoard/Rename']
+          .map((name) => page.evaluate((button) => window.vantor.buttonPoint(button), name)));
+        const list = { x: global.x + 20, y: close.y + 90, width: close.x - global.x - 40, height: rename.y - close.y - 115 };
+        const plates = await brightBands(page, picture, list, 66);
+        check(plates.length === shown.rows.length + 1, `the panel shows ${plates.length} rows (${JSON.stringify(plates)})`);
+
+        // With the server gone the panel opens on the notice alone, and the stored best stays.
+        await board.stop();
+        await tapButton(page, 'LeaderBoard/Close');
+        await waitFor(page, 'the panel to close', () => window.vantor.state().leaderboard === null);
+        const menu = await stillScreenPicture(page);
+        await tapButton(page, 'Menu/Leaderboard');
+        await waitFor(page, 'the notice', () => {
+          const shown = window.vantor.state().leaderboard;
+          return shown && shown.notice && !shown.loading;
+        });
+        const down = (await state(page)).leaderboard;
+        check(down.rows.length === 0 && down.player === null, `the board without a server shows ${JSON.stringify(down)}`);
+        const notice = await pictureDifference(page, menu, await stillScreenPicture(page), { x: 40, y: 300, width: 310, height: 220 });
+        check(notice.share > 0.3, `no notice over the menu (${(notice.share * 100).toFixed(1)} % of its place changed)`);
+        check(/BEST0808 : 2000\b/.test(await preferencesInDatabase(page)), 'the stored best changed without a server');
+      });
+    } finally {
+      await site.stop();
+      await board.stop();
+    }
+  },
+
   async 'the canvas follows the window at the device\'s pixel ratio when the phone turns'(url) {
     await inFreshBrowser(async (page) => {
       await openGame(page, url);
@@ -385,13 +469,13 @@ const CASES = {
 };
 
 (async () => {
-  check(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site} (run scripts/build-web.sh)`);
+  check(fs.existsSync(path.join(siteFolder, 'index.html')), `no web build in ${siteFolder} (run scripts/build-web.sh)`);
   check(fs.existsSync(prefsTool), `no ${prefsTool} (build the release preset)`);
   let passed = 0, failed = 0;
   const only = process.argv[4];
   for (const [name, run] of Object.entries(CASES)) {
     if (only && !name.includes(only)) continue;
-    const server = await serve(site);
+    const server = await serve(siteFolder);
     const started = Date.now();
     try {
       await run(server.url, server);

@@ -12,9 +12,15 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.svg': 'image/svg+xml',
 };
 
-function serve(root, port = 0) {
+// `replaced` maps paths of the site ('/vantor.data') to the bytes served in place of the file.
+function serve(root, { port = 0, replaced = {} } = {}) {
   const server = http.createServer((request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (replaced[urlPath]) {
+      response.writeHead(200, { 'Content-Type': TYPES[path.extname(urlPath)] || 'application/octet-stream' });
+      response.end(replaced[urlPath]);
+      return;
+    }
     let file = path.normalize(path.join(root, urlPath));
     if (!file.startsWith(path.resolve(root))) {
       response.writeHead(403).end();
@@ -46,5 +52,5 @@ module.exports = { serve };
 
 if (require.main === module) {
   const root = path.resolve(process.argv[2] || '.');
-  serve(root, Number(process.argv[3] || 8080)).then((s) => console.log(`serving ${root} at ${s.url}`));
+  serve(root, { port: Number(process.argv[3] || 8080) }).then((s) => console.log(`serving ${root} at ${s.url}`));
 }

@@ -55,7 +55,11 @@ void MarkScenesDrawn(bool complete) {
   if (!complete) return;
   if (!firstSceneMarked && !engine::World::Current().activeScene().empty()) {
     firstSceneMarked = true;
-    EM_ASM({ performance.mark('first-scene-drawn'); });
+    // The page hears of it while the canvas still holds the frame.
+    EM_ASM({
+      performance.mark('first-scene-drawn');
+      if (Module['onFirstSceneDrawn']) Module['onFirstSceneDrawn']();
+    });
   }
   if (!boardMarked && Cells::instance != nullptr && Manager::instance != nullptr && Manager::instance->bot != nullptr) {
     boardMarked = true;

@@ -1,12 +1,12 @@
 #include "platform/engine/Resources.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
@@ -15,32 +15,51 @@ namespace engine {
 
 namespace {
 
+// The whole file in one read; the stream machinery costs more than the copy in the browser.
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  char buffer[16384];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+  std::fclose(file);
+  return text;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The number that starts the value of the first attribute `name` of a tag whose value starts
+// with one (name="84", name = '42px'); a name that only ends another one (stroke-width) is not it.
+std::optional<float> AttributeNumber(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(tag[at - 1])) continue;
+    size_t i = at + name.size();
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    if (i == tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    if (i == tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const size_t first = ++i;
+    while (i < tag.size() && ((tag[i] >= '0' && tag[i] <= '9') || tag[i] == '.')) ++i;
+    if (i == first) continue;
+    // strtof, not stof: a malformed number must not throw (the browser build cannot catch).
+    const std::string digits(tag.substr(first, i - first));
+    char* end = nullptr;
+    const float value = std::strtof(digits.c_str(), &end);
+    if (end == digits.c_str()) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
 }
 
 // The size attributes of the root <svg> element, in px.
-std::optional<Vector2> SvgSize(const std::string& svg) {
-  auto start = svg.find("<svg");
-  if (start == std::string::npos) return std::nullopt;
-  auto end = svg.find('>', start);
-  std::string tag = svg.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  static const std::regex width(R"(\swidth\s*=\s*["']([0-9.]+))"), height(R"(\sheight\s*=\s*["']([0-9.]+))");
-  std::smatch w, h;
-  if (!std::regex_search(tag, w, width) || !std::regex_search(tag, h, height)) return std::nullopt;
-  // strtof, not stof: a malformed number must not throw (the browser build cannot catch).
-  auto number = [](const std::string& text) -> std::optional<float> {
-    char* end = nullptr;
-    float value = std::strtof(text.c_str(), &end);
-    return end != text.c_str() ? std::optional<float>(value) : std::nullopt;
-  };
-  auto x = number(w[1].str()), y = number(h[1].str());
-  if (!x || !y) return std::nullopt;
-  return Vector2{*x, *y};
+std::optional<Vector2> SvgSize(std::string_view svg) {
+  const size_t start = svg.find("<svg");
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = svg.substr(start, svg.find('>', start) - start);
+  auto width = AttributeNumber(tag, "width"), height = AttributeNumber(tag, "height");
+  if (!width || !height) return std::nullopt;
+  return Vector2{*width, *height};
 }
 
 constexpr float kPixelsPerUnit = 100;

@@ -96,6 +96,15 @@ TEST_F(StorageAndResourcesTest, ResourcesLoadByNameAndMissingOnesAreNull) {
   // Size attributes that are not numbers make no sprite (and must not abort the game).
   std::ofstream(data / "sprites" / "dots.svg") << R"(<svg width="." height="..."></svg>)";
   EXPECT_EQ(engine::Resources::LoadSprite("dots"), nullptr);
+  // The size is the root element's own: not an attribute that ends in its name, not a child's.
+  std::ofstream(data / "sprites" / "spaced.svg")
+      << "<?xml version=\"1.0\"?>\n<svg stroke-width=\"3\" width = '20.5'\n height=\"auto\" height=\"10\"><rect width=\"99\"/></svg>";
+  const engine::Sprite* spaced = engine::Resources::LoadSprite("spaced");
+  ASSERT_NE(spaced, nullptr);
+  EXPECT_FLOAT_EQ(spaced->size.x, 0.205f);
+  EXPECT_FLOAT_EQ(spaced->size.y, 0.1f);
+  std::ofstream(data / "sprites" / "unsized.svg") << R"(<svg viewBox="0 0 8 8"><rect width="8" height="8"/></svg>)";
+  EXPECT_EQ(engine::Resources::LoadSprite("unsized"), nullptr);
 
   EXPECT_EQ(engine::Resources::LoadText("Help/help_start_0"), std::optional<std::string>(R"({"score": 0})"));
   EXPECT_FALSE(engine::Resources::LoadText("Help/help_start_9"));

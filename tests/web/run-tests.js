@@ -19,10 +19,12 @@ const siteFolder = path.resolve(process.argv[2] || path.join(__dirname, '../../b
 const prefsTool = path.resolve(process.argv[3] || path.join(__dirname, '../../build/release/app/prefs/vantor-prefs'));
 const leaderboardTool = path.resolve(prefsTool, '../../../server/vantor-leaderboard');
 
-// The brightness of the canvas at a CSS point, read from a screenshot of the page.
-async function brightnessAt(page, point) {
+// The mean colour [r, g, b] of the page's screenshot over a square of `size` CSS pixels
+// around a CSS point.
+async function colourAt(page, point, size = 1) {
   const ratio = PHONE.deviceScaleFactor;
-  return page.evaluate(async ({ png, x, y }) => {
+  const side = Math.max(1, Math.round(size * ratio));
+  return page.evaluate(async ({ png, x, y, side }) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + png;
     await image.decode();
@@ -30,9 +32,17 @@ async function brightnessAt(page, point) {
     canvas.width = image.width; canvas.height = image.height;
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
-    const [r, g, b] = context.getImageData(x, y, 1, 1).data;
-    return (r + g + b) / 3;
-  }, { png: (await page.screenshot()).toString('base64'), x: Math.round(point.x * ratio), y: Math.round(point.y * ratio) });
+    const pixels = context.getImageData(x - Math.floor(side / 2), y - Math.floor(side / 2), side, side).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < pixels.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += pixels[i + k];
+    return sum.map((total) => total / (pixels.length / 4));
+  }, { png: (await page.screenshot()).toString('base64'), x: Math.round(point.x * ratio), y: Math.round(point.y * ratio), side });
+}
+
+// The brightness of the canvas at a CSS point.
+async function brightnessAt(page, point) {
+  const [r, g, b] = await colourAt(page, point);
+  return (r + g + b) / 3;
 }
 
 // How unlike two pictures of the screen (PNG, base64, of any scale) are inside a region given in
@@ -149,6 +159,26 @@ async function inFreshBrowser(body) {
 }
 
 const CASES = {
+  async 'the menu\'s first frame is on screen with its art, as it looks once the intro is over'(url) {
+    await inFreshBrowser(async (page) => {
+      await openGame(page, url);
+      // The intro starts with everything but the backdrop hidden: the backdrop is the art that
+      // first frame shows, and where nothing covers it later it must look the same in both.
+      await waitFor(page, 'the intro to end', () => window.vantor.buttonPoint('Menu/Setting') !== null, null, 20000);
+      await page.waitForTimeout(500);
+      const spots = [{ x: 67, y: 484 }, { x: 195, y: 440 }, { x: 300, y: 470 }, { x: 120, y: 640 }];
+      const first = [], later = [];
+      for (const spot of spots) {
+        first.push(await page.evaluate(({ x, y }) => window.vantor.firstFrameColour(x, y, 6), spot));
+        later.push(await colourAt(page, spot, 6));
+      }
+      spots.forEach((spot, k) => check(first[k] && first[k].every((value, c) => Math.abs(value - later[k][c]) < 12),
+        `the first frame at ${JSON.stringify(spot)} is ${JSON.stringify(first[k])}, the menu there ${JSON.stringify(later[k])}`));
+      const brightness = first.map(([r, g, b]) => (r + g + b) / 3);
+      check(Math.max(...brightness) - Math.min(...brightness) > 10, `the first frame is one flat colour (${brightness})`);
+    });
+  },
+
   async 'a piece dragged by touch is placed, drawn, its full lines clear and it scores'(url) {
     await inFreshBrowser(async (page) => {
       await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'five-lines.json'));

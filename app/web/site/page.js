@@ -1,7 +1,8 @@
-// The page around the game: the loading indicator, the fonts and the canvas handed to the
-// game, the page events it must know of (hidden, left, the back gesture), sound unlocked by the
-// first touch and fed by the synthesiser worker once the board is on screen, the service
-// worker that keeps the game playable offline, and with ?test the test hook.
+// The page around the game: the loading indicator, the game's code and fonts fetched beside
+// its script, the canvas handed to the game, the page events it must know of (hidden, left,
+// the back gesture), sound unlocked by the first touch and fed by the synthesiser worker once
+// the first scene is on screen, the service worker that keeps the game playable offline, and
+// with ?test the test hook.
 'use strict';
 (function () {
   var canvas = document.getElementById('canvas');
@@ -12,12 +13,32 @@
   function send(event) { if (window.Module && Module._vantor_web_event) Module._vantor_web_event(event); }
   var EVENT = { hidden: 1, visible: 2, pagehide: 3, back: 4 };
 
+  // What the game needs before its first frame downloads beside its script: its code compiles
+  // as it arrives and the fonts load (a font that fails leaves the browser's own).
+  var code = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('vantor.wasm')) : Promise.reject();
+  code = code.catch(function () {
+    return fetch('vantor.wasm').then(function (response) { return response.arrayBuffer(); })
+      .then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+  var fonts = typeof FontFace === 'undefined' ? null : Promise.all([
+    { family: 'VantorBold', url: 'fonts/bold.woff' },
+    { family: 'VantorRegular', url: 'fonts/regular.woff' },
+  ].map(function (font) {
+    return new FontFace(font.family, 'url(' + font.url + ')').load().then(function (loaded) { document.fonts.add(loaded); });
+  })).catch(function (error) { console.warn('vantor: a font did not load; the browser draws with its own', error); });
+
   window.Module = {
     canvas: canvas,
-    vantorFonts: [
-      { family: 'VantorBold', url: 'fonts/bold.woff' },
-      { family: 'VantorRegular', url: 'fonts/regular.woff' },
-    ],
+    vantorFonts: fonts,
+    instantiateWasm: function (imports, receive) {
+      code.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function (error) {
+        console.warn('vantor: the game cannot start', error);
+        document.getElementById('loading').textContent = 'The game could not be loaded.';
+      });
+      return {};
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onNoWebGl: function () {
@@ -25,8 +46,14 @@
     },
     onGameReady: function (backend) {
       web = backend;
-      document.getElementById('loading').className = 'gone';
       if (testing) installTestHook();
+    },
+    // The loading indicator stays until the first scene is on screen. The synthesiser waits for
+    // it too: the first frame must not share the processor with it.
+    onFirstSceneDrawn: function () {
+      if (testing) keepFirstFrame();
+      document.getElementById('loading').className = 'gone';
+      startSynthesiser();
     },
     leavePage: function () { leaving = true; history.go(-2); },
   };
@@ -85,13 +112,18 @@
       startWaitingVoices();
     };
   }
-  // The synthesiser waits for the first scene: its first frame must not share the processor with it.
-  new PerformanceObserver(function (list, observer) {
-    if (list.getEntriesByName('first-scene-drawn').length) { observer.disconnect(); startSynthesiser(); }
-  }).observe({ entryTypes: ['mark'] });
 
   if ('serviceWorker' in navigator && !/^(file:)/.test(location.protocol)) {
     window.addEventListener('load', function () { navigator.serviceWorker.register('sw.js'); });
+  }
+
+  // A copy of the first scene's first frame at the page's size, for the test hook.
+  var firstFrame = null;
+  function keepFirstFrame() {
+    firstFrame = document.createElement('canvas');
+    firstFrame.width = canvas.clientWidth;
+    firstFrame.height = canvas.clientHeight;
+    firstFrame.getContext('2d').drawImage(canvas, 0, 0, firstFrame.width, firstFrame.height);
   }
 
   function installTestHook() {
@@ -109,6 +141,13 @@
       dropPoint: function (row, column) { return call('vantor_test_drop_point', [row, column]); },
       clipsReady: function () { return web ? Object.keys(web.clips).length + pendingClips.length : 0; },
       audioState: function () { return web && web.audio ? web.audio.state : 'none'; },
+      // The mean colour [r, g, b] of a square of the first frame around a point, in page pixels.
+      firstFrameColour: function (x, y, size) {
+        if (!firstFrame) return null;
+        var pixels = firstFrame.getContext('2d').getImageData(x - size / 2, y - size / 2, size, size).data, sum = [0, 0, 0];
+        for (var i = 0; i < pixels.length; i += 4) for (var k = 0; k < 3; ++k) sum[k] += pixels[i + k];
+        return sum.map(function (total) { return total / (pixels.length / 4); });
+      },
     };
   }
 })();

@@ -4,6 +4,7 @@
 
 extern "C" {
 void vantor_register_sprite(int id, const char* path);
+void vantor_preload_sprite(int id);
 void vantor_register_text(int id, const char* font, int linePixels, int align, const char* text, float* sizeInLines);
 void vantor_release_text(int id);
 }
@@ -13,6 +14,8 @@ namespace web {
 namespace {
 // About five seconds at 60 frames a second, as on the desktop.
 constexpr long kKeepUnusedFrames = 300;
+// A sprite narrower or lower than a pixel shows nothing worth a raster.
+constexpr float kSmallestDrawnPixels = 1;
 
 float AxisLength(const engine::Affine2D& m, engine::Vector2 axis) { return m.ApplyVector(axis).Length(); }
 }  // namespace
@@ -41,8 +44,11 @@ const std::vector<float>& FrameEncoder::Encode(const engine::DrawList& list) {
     } else if (command.sprite == nullptr || command.sprite->path.empty()) {
       Add(RecordKind::Solid, 0, quad, command.color, masked, 0, 0);
     } else {
-      Add(RecordKind::Sprite, SpriteId(*command.sprite), quad, command.color, masked,
-          raster::RasterBucket(AxisLength(quad, {1, 0})), raster::RasterBucket(AxisLength(quad, {0, 1})));
+      const float width = AxisLength(quad, {1, 0}), height = AxisLength(quad, {0, 1});
+      const bool shows = width >= kSmallestDrawnPixels && height >= kSmallestDrawnPixels;
+      const int id = SpriteId(*command.sprite, shows);
+      if (!shows) continue;
+      Add(RecordKind::Sprite, id, quad, command.color, masked, raster::RasterBucket(width), raster::RasterBucket(height));
     }
   }
   ReleaseUnusedTexts();
@@ -56,11 +62,13 @@ void FrameEncoder::Add(RecordKind kind, int id, const engine::Affine2D& quad, en
                                    static_cast<float>(rasterWidth), static_cast<float>(rasterHeight), 0});
 }
 
-int FrameEncoder::SpriteId(const engine::Sprite& sprite) {
+int FrameEncoder::SpriteId(const engine::Sprite& sprite, bool shows) {
   auto [found, added] = spriteIds_.emplace(&sprite, nextId_);
   if (added) {
     ++nextId_;
     vantor_register_sprite(found->second, sprite.path.c_str());
+    // One too small to see yet (waiting to scale in) has its art loaded ahead.
+    if (!shows) vantor_preload_sprite(found->second);
   }
   return found->second;
 }

@@ -2,8 +2,9 @@
 // Turns the engine's draw list into the flat records the page's WebGL code draws: one record
 // of 16 floats per command, its quad already mapped to canvas pixels (origin top left, y down)
 // and its raster size chosen, so that the page only batches quads. Sprites and texts are
-// registered with the page the first time they are drawn; texts unused for a while are
-// released again, since a changing score makes a new one per value.
+// registered with the page the first time they are drawn; a sprite smaller than a pixel (one
+// waiting to scale in) gets no record, only its art loaded ahead. Texts unused for a while
+// are released again, since a changing score makes a new one per value.
 
 #include <map>
 #include <string>
@@ -35,7 +36,7 @@ class FrameEncoder {
 
   void Add(RecordKind kind, int id, const engine::Affine2D& quad, engine::Color color, bool masked, int rasterWidth,
            int rasterHeight);
-  int SpriteId(const engine::Sprite& sprite);
+  int SpriteId(const engine::Sprite& sprite, bool shows);
   const TextBlock* Text(const engine::DrawCommand& command, int linePixels);
   void ReleaseUnusedTexts();
 

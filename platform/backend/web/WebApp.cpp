@@ -16,7 +16,7 @@
 
 extern "C" {
 int vantor_gl_setup();
-int vantor_gl_draw(const float* records, int count, int width, int height, float r, float g, float b);
+int vantor_gl_draw(const float* records, int count, int width, int height, float r, float g, float b, int onlyComplete);
 int vantor_capture_png(const char* path);
 void vantor_leave_page();
 
@@ -38,6 +38,8 @@ constexpr double kFrameSlackMs = 1.5;
 // is stepped on a slow timer instead, until it changes again or the player touches it.
 constexpr int kStillFramesBeforeRest = 30;
 constexpr int kRestingFrameMs = 50;
+// The first frame of a scene waits for its art at most this long, then shows what it has.
+constexpr double kLongestArtWaitMs = 3000;
 
 std::optional<engine::KeyCode> EngineKey(const EmscriptenKeyboardEvent& event) {
   const std::string key = event.key;
@@ -91,6 +93,10 @@ void WebApp::Frame(void* self) { static_cast<WebApp*>(self)->RunFrame(); }
 
 void WebApp::RunFrame() {
   const double now = emscripten_get_now();
+  if (waitingForArt_) {
+    DrawWaitingFrame(now);
+    return;
+  }
   const int rate = world_->time().targetFrameRate;
   const double elapsedMs = lastFrameMs_ < 0 ? 1000.0 / 60 : now - lastFrameMs_;
   // A faster display than the game asked for skips animation frames instead of running ahead.
@@ -104,7 +110,7 @@ void WebApp::RunFrame() {
   }
   if (auto touch = touch_.NextFrame()) input_.AddTouch(*touch);
   engine::StepFrame(*world_, input_, engine::BoundedFrameSeconds(elapsedMs / 1000));
-  Draw();
+  Draw(now);
   if (platform_->TakeQuitRequest()) {
     // A page cannot close itself: the game is saved and the browser goes back past it.
     SetPaused(true);
@@ -112,18 +118,16 @@ void WebApp::RunFrame() {
   }
 }
 
-void WebApp::Draw() {
+void WebApp::Draw(double now) {
   const engine::DrawList list = engine::BuildDrawList();
   const std::vector<float>& records = encoder_.Encode(list);
-  const std::vector<std::string> screenshots = platform_->TakeScreenshotRequests();
+  for (std::string& path : platform_->TakeScreenshotRequests()) screenshots_.push_back(std::move(path));
+  // The first frame of a scene is shown only once all its art is there, as the desktop window
+  // waits for it: until then the canvas keeps the frame before (on the first scene, the page's
+  // loading indicator) and the world waits, so an intro starts with everything in place.
+  const bool firstOfScene = world_->activeScene() != drawnScene_;
   // The canvas keeps showing a complete frame until it is drawn again.
-  const bool still = lastComplete_ && records == lastRecords_ && list.clearColor == lastClear_;
-  if (!still || !screenshots.empty()) {
-    const int pending = vantor_gl_draw(records.data(), encoder_.recordCount(), pixelWidth_, pixelHeight_,
-                                       list.clearColor.r, list.clearColor.g, list.clearColor.b);
-    lastComplete_ = pending == 0;
-  }
-  for (const std::string& path : screenshots) vantor_capture_png(path.c_str());
+  const bool still = !firstOfScene && lastComplete_ && records == lastRecords_ && list.clearColor == lastClear_;
   if (still) {
     if (++stillFrames_ == kStillFramesBeforeRest) Rest();
   } else {
@@ -131,6 +135,36 @@ void WebApp::Draw() {
     lastClear_ = list.clearColor;
     Wake();
   }
+  if (firstOfScene) {
+    waitingForArt_ = true;
+    waitingSinceMs_ = now;
+    DrawWaitingFrame(now);
+    return;
+  }
+  if (!still || !screenshots_.empty()) lastComplete_ = DrawLastRecords(false) == 0;
+  FrameDrawn();
+}
+
+void WebApp::DrawWaitingFrame(double now) {
+  const bool givingUp = now - waitingSinceMs_ > kLongestArtWaitMs;
+  const int pending = DrawLastRecords(!givingUp);
+  if (pending > 0 && !givingUp) return;
+  waitingForArt_ = false;
+  drawnScene_ = world_->activeScene();
+  lastComplete_ = pending == 0;
+  // The wait was no time of play.
+  lastFrameMs_ = now;
+  FrameDrawn();
+}
+
+int WebApp::DrawLastRecords(bool onlyComplete) {
+  return vantor_gl_draw(lastRecords_.data(), static_cast<int>(lastRecords_.size() / kRecordFloats), pixelWidth_,
+                        pixelHeight_, lastClear_.r, lastClear_.g, lastClear_.b, onlyComplete ? 1 : 0);
+}
+
+void WebApp::FrameDrawn() {
+  for (const std::string& path : screenshots_) vantor_capture_png(path.c_str());
+  screenshots_.clear();
   if (onFrameDrawn_) onFrameDrawn_(lastComplete_);
 }
 
@@ -157,7 +191,10 @@ void WebApp::FollowCanvasSize() {
   if (width == pixelWidth_ && height == pixelHeight_) return;
   pixelWidth_ = width;
   pixelHeight_ = height;
-  emscripten_set_canvas_element_size(kCanvas, width, height);
+  // Setting a canvas's size, even to the one it has, makes its drawing buffer again.
+  int canvasWidth = 0, canvasHeight = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+  if (canvasWidth != width || canvasHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
   if (world_) engine::Screen::SetSize(width, height);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The browser's frame loop: the page's animation frames step the world through the shared
 // frame step, at most at the game's target rate, with the real time between them; while the
-// screen stays unchanged the world is stepped on a slow timer and the canvas is not redrawn. The
+// screen stays unchanged the world is stepped on a slow timer and the canvas is not redrawn.
+// A scene's first frame waits, the world with it, until its art has been rasterised. The
 // canvas's first touch (the mouse on a desktop browser) is the engine's first touch; Escape
 // and the browser's back gesture are the back key; the page being hidden or left pauses the
 // world, which saves the game. The engine's screen is the canvas in device pixels, followed
@@ -58,7 +59,11 @@ class WebApp {
   void RunFrame();
   void FollowCanvasSize();
   void SetPaused(bool paused);
-  void Draw();
+  void Draw(double now);
+  void DrawWaitingFrame(double now);
+  // Draws the frame last encoded; returns how many of its sprites lack their art.
+  int DrawLastRecords(bool onlyComplete);
+  void FrameDrawn();
   // The loop rests on a slow timer while the screen stays the same; Wake brings frames back.
   void Rest();
   void Wake();
@@ -82,6 +87,10 @@ class WebApp {
   std::vector<float> lastRecords_;
   engine::Color lastClear_{};
   bool lastComplete_ = false;
+  std::string drawnScene_;  // the scene whose first frame is on screen
+  bool waitingForArt_ = false;
+  double waitingSinceMs_ = 0;
+  std::vector<std::string> screenshots_;  // taken from the next frame drawn
   int stillFrames_ = 0;
   bool resting_ = false;
 };

@@ -7,10 +7,13 @@ mergeInto(LibraryManager.library, {
     program: null,
     buffer: null,
     white: null,
-    sprites: {},      // sprite id -> {url, sizes: {key -> {texture, lastUsed, ready}}}
+    sprites: {},      // sprite id -> {path, image, loading, failed, wanted, wantedSince, sizes: {'WxH' -> {texture, width, height, lastUsed}}}
+    preloads: [],     // ids of sprites whose art loads after the next frame drawn
+    exact: true,
     texts: {},        // text id -> {texture, width, height}
     frame: 0,
     vertices: null,   // made with the context: library members are copied as plain data
+    recordTextures: [],  // the texture of each record of the frame being drawn
     scratchCanvas: null,
     fontFamilies: { bold: 'VantorBold, sans-serif', title: 'VantorBold, sans-serif', regular: 'VantorRegular, sans-serif' },
     lineHeightPerPixel: {},
@@ -20,7 +23,15 @@ mergeInto(LibraryManager.library, {
     syncing: false,
     syncAgain: false,
 
+    // Makes the drawing context once, at the canvas's size in device pixels as the frame loop
+    // will set it: a later size would make the drawing buffer again.
     setupGl: function (canvas) {
+      if (VantorWeb.gl) return true;
+      var box = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+      if (box.width >= 1 && box.height >= 1) {
+        canvas.width = Math.floor(box.width * ratio + 0.5);
+        canvas.height = Math.floor(box.height * ratio + 0.5);
+      }
       var gl = canvas.getContext('webgl', { alpha: false, antialias: false, stencil: true, premultipliedAlpha: true, preserveDrawingBuffer: false });
       if (!gl) return false;
       VantorWeb.gl = gl;
@@ -80,32 +91,85 @@ mergeInto(LibraryManager.library, {
       return scratch;
     },
 
-    // The texture of a sprite at a raster size, or null while the browser still rasterises it.
+    // A sprite's texture at a raster size. Each SVG is loaded into one image, which the browser
+    // then rasterises at any size on demand. A size the sprite has no raster of yet is drawn
+    // from its closest raster meanwhile; while that one is close and the size keeps moving (a
+    // scale tween), no new raster is made until the size holds, as each raster costs far more
+    // than drawing a scaled one. Sets VantorWeb.exact to whether the texture is of the asked
+    // size (or the art cannot be drawn at all) and returns it, or null when nothing is at hand.
     spriteTexture: function (id, width, height) {
       var sprite = VantorWeb.sprites[id];
-      if (!sprite) return null;
-      var key = width + 'x' + height, entry = sprite.sizes[key];
-      if (!entry) {
-        entry = sprite.sizes[key] = { texture: null, lastUsed: 0, ready: false };
-        var image = new Image();
-        image.onload = function () {
-          if (sprite.sizes[key] !== entry) return;
-          var scratch = VantorWeb.scratch(width, height);
-          scratch.context.drawImage(image, 0, 0, width, height);
-          entry.texture = VantorWeb.makeTexture(scratch.canvas);
-          entry.ready = true;
-        };
-        image.src = sprite.url;
+      VantorWeb.exact = true;
+      if (!sprite || sprite.failed) return null;
+      VantorWeb.loadArt(sprite);
+      var key = width + 'x' + height, frame = VantorWeb.frame, entry = sprite.sizes[key];
+      if (sprite.wanted !== key) { sprite.wanted = key; sprite.wantedSince = frame; }
+      if (!entry && sprite.image) {
+        var near = VantorWeb.nearestRaster(sprite, width, height);
+        var close = near && near.width * 1.5 >= width && near.width <= 2 * width &&
+          near.height * 1.5 >= height && near.height <= 2 * height;
+        if (close && frame - sprite.wantedSince < VantorWeb.holdFrames) {
+          VantorWeb.exact = false;
+          near.lastUsed = frame;
+          return near.texture;
+        }
+        entry = VantorWeb.rasterise(sprite, width, height);
       }
-      entry.lastUsed = VantorWeb.frame;
-      return entry.ready ? entry.texture : null;
+      if (!entry) {
+        VantorWeb.exact = false;
+        return null;
+      }
+      entry.lastUsed = frame;
+      return entry.texture;
+    },
+
+    // Frames a moving size waits, drawn from a close raster, before it gets one of its own.
+    holdFrames: 10,
+
+    // Starts loading a sprite's art, which it can be drawn with from a later frame.
+    loadArt: function (sprite) {
+      if (sprite.loading) return;
+      sprite.loading = true;
+      function fail() {
+        console.warn('vantor: no art at ' + sprite.path);
+        sprite.failed = true;
+      }
+      var bytes;
+      try { bytes = FS.readFile(sprite.path); } catch (e) { fail(); return; }
+      var image = new Image(), url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+      image.onload = function () {
+        URL.revokeObjectURL(url);
+        sprite.image = image;
+      };
+      image.onerror = function () { URL.revokeObjectURL(url); fail(); };
+      image.src = url;
+    },
+
+    // The raster that covers the size with the fewest pixels, else the largest there is.
+    nearestRaster: function (sprite, width, height) {
+      var best = null;
+      for (var key in sprite.sizes) {
+        var entry = sprite.sizes[key];
+        if (!entry.texture) continue;
+        var covers = entry.width >= width && entry.height >= height;
+        var bestCovers = best && best.width >= width && best.height >= height;
+        var area = entry.width * entry.height, bestArea = best ? best.width * best.height : 0;
+        if (!best || (covers !== bestCovers ? covers : covers ? area < bestArea : area > bestArea)) best = entry;
+      }
+      return best;
+    },
+
+    rasterise: function (sprite, width, height) {
+      var scratch = VantorWeb.scratch(width, height);
+      scratch.context.drawImage(sprite.image, 0, 0, width, height);
+      return sprite.sizes[width + 'x' + height] = { texture: VantorWeb.makeTexture(scratch.canvas), width: width, height: height, lastUsed: VantorWeb.frame };
     },
 
     evictSprites: function (keepFrames) {
       for (var id in VantorWeb.sprites) {
         var sizes = VantorWeb.sprites[id].sizes;
         for (var key in sizes) {
-          if (VantorWeb.frame - sizes[key].lastUsed > keepFrames && sizes[key].ready) {
+          if (VantorWeb.frame - sizes[key].lastUsed > keepFrames) {
             VantorWeb.gl.deleteTexture(sizes[key].texture);
             delete sizes[key];
           }
@@ -159,11 +223,13 @@ mergeInto(LibraryManager.library, {
 
   vantor_register_sprite__deps: ['$VantorWeb'],
   vantor_register_sprite: function (id, pathPointer) {
-    var path = UTF8ToString(pathPointer), url = '';
-    try {
-      url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'image/svg+xml' }));
-    } catch (e) { console.warn('vantor: no art at ' + path); }
-    VantorWeb.sprites[id] = { url: url, sizes: {} };
+    VantorWeb.sprites[id] = { path: UTF8ToString(pathPointer), image: null, loading: false, failed: false, sizes: {} };
+  },
+
+  // A sprite not drawn yet whose art loads once the frame on screen is complete.
+  vantor_preload_sprite__deps: ['$VantorWeb'],
+  vantor_preload_sprite: function (id) {
+    VantorWeb.preloads.push(id);
   },
 
   // Rasterises a text block now (the fonts are loaded before the game starts) and writes its
@@ -198,21 +264,40 @@ mergeInto(LibraryManager.library, {
 
   // Draws one encoded frame: `count` records of 16 floats (kind, id, affine a b c d tx ty in
   // canvas pixels, colour r g b a, masked, raster width, raster height, unused). Returns how
-  // many sprites were left out because their art is still being rasterised.
+  // many sprites are not drawn from a raster of their own size (their art is still loading,
+  // or their size is moving); with onlyComplete, a frame with any such sprite is not drawn at
+  // all and the canvas keeps what it shows.
   vantor_gl_draw__deps: ['$VantorWeb'],
-  vantor_gl_draw: function (records, count, width, height, clearR, clearG, clearB) {
+  vantor_gl_draw: function (records, count, width, height, clearR, clearG, clearB, onlyComplete) {
     var gl = VantorWeb.gl;
     if (!gl) return 0;
     VantorWeb.frame++;
+    var data = HEAPF32.subarray(records >> 2, (records >> 2) + count * 16);
+    var textures = VantorWeb.recordTextures, pending = 0;
+    textures.length = count;
+    for (var t = 0; t < count; ++t) {
+      var texture = VantorWeb.white, kind = data[t * 16];
+      if (data[t * 16 + 11] <= 0) texture = null;
+      else if (kind === 1) {
+        texture = VantorWeb.spriteTexture(data[t * 16 + 1], data[t * 16 + 13], data[t * 16 + 14]);
+        if (!VantorWeb.exact) pending++;
+      } else if (kind === 2) {
+        var text = VantorWeb.texts[data[t * 16 + 1]];
+        texture = text ? text.texture : null;
+      }
+      textures[t] = texture;
+    }
+    if (onlyComplete && pending > 0) return pending;
+    // What the frame does not show yet waits for it, so as not to delay the art it does show.
+    while (VantorWeb.preloads.length) VantorWeb.loadArt(VantorWeb.sprites[VantorWeb.preloads.pop()]);
     gl.viewport(0, 0, width, height);
     gl.uniform2f(VantorWeb.screenUniform, width, height);
     gl.clearColor(clearR, clearG, clearB, 1);
     gl.clearStencil(0);
     gl.clear(gl.COLOR_BUFFER_BIT | gl.STENCIL_BUFFER_BIT);
-    var data = HEAPF32.subarray(records >> 2, (records >> 2) + count * 16);
     // The frame's quads go into one vertex array, uploaded once; each run of quads that share a
     // texture and a stencil mode is then one draw call.
-    var vertices = VantorWeb.vertices, used = 0, pending = 0, runs = [], run = null;
+    var vertices = VantorWeb.vertices, used = 0, runs = [], run = null;
     var corners = [[-0.5, -0.5, 0, 1], [0.5, -0.5, 1, 1], [0.5, 0.5, 1, 0], [-0.5, -0.5, 0, 1], [0.5, 0.5, 1, 0], [-0.5, 0.5, 0, 0]];
     // Stencil modes: 0 draws everywhere, 1 writes the mask region, 2 draws inside it.
     function quad(o, texture, mode) {
@@ -237,18 +322,9 @@ mergeInto(LibraryManager.library, {
       if (data[i * 16] === 3) quad(i * 16, VantorWeb.white, 1);
     }
     for (var n = 0; n < count; ++n) {
-      var o = n * 16, kind = data[o];
-      if (kind === 3 || data[o + 11] <= 0) continue;
-      var texture = VantorWeb.white;
-      if (kind === 1) {
-        texture = VantorWeb.spriteTexture(data[o + 1], data[o + 13], data[o + 14]);
-        if (!texture) { pending++; continue; }
-      } else if (kind === 2) {
-        var text = VantorWeb.texts[data[o + 1]];
-        if (!text) continue;
-        texture = text.texture;
-      }
-      quad(o, texture, data[o + 12] ? 2 : 0);
+      var o = n * 16;
+      if (data[o] === 3 || !textures[n]) continue;
+      quad(o, textures[n], data[o + 12] ? 2 : 0);
     }
     if (used > 0) gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, used * 8), gl.STREAM_DRAW);
     var stencil = 0;

@@ -1,8 +1,9 @@
 // Runs before the game's main: the persistent folder is mounted on IndexedDB and read back,
-// and the game's fonts are loaded, so that the first frame finds its saved data and measures
-// text with the right faces.
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
+// the game's fonts are loaded, and the drawing context is made, so that the first frame finds
+// its saved data, measures text with the right faces and draws at once. All three start while
+// the game's code is still compiling: the script's last step, not the runtime's first.
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function () {
   FS.mkdir('/persistent');
   FS.mount(IDBFS, {}, '/persistent');
   addRunDependency('vantor-persistent');
@@ -10,14 +11,11 @@ Module['preRun'].push(function () {
     if (error) console.warn('vantor: the saved data could not be read', error);
     removeRunDependency('vantor-persistent');
   });
-  var fonts = Module['vantorFonts'] || [];
-  if (fonts.length && typeof FontFace !== 'undefined') {
+  // The page starts the fonts' download with its own first script and hands over the promise.
+  var fonts = Module['vantorFonts'];
+  if (fonts) {
     addRunDependency('vantor-fonts');
-    Promise.all(fonts.map(function (font) {
-      var face = new FontFace(font.family, 'url(' + font.url + ')');
-      return face.load().then(function (loaded) { document.fonts.add(loaded); });
-    })).catch(function (error) {
-      console.warn('vantor: a font did not load; the browser draws with its own', error);
-    }).then(function () { removeRunDependency('vantor-fonts'); });
+    fonts.then(function () { removeRunDependency('vantor-fonts'); });
   }
+  VantorWeb.setupGl(Module['canvas']);
 });

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Figures of the leaderboard server on this machine, all from loopback and in one run:
-#  1. Redis store, 100,000 players a board, wrk with 256 connections, 90% reads / 10% submissions:
-#     requests a second and latency percentiles;
-#  2. raw Redis doing the same commands (redis-benchmark, 256 connections) and our throughput as
-#     a ratio of it;
-#  3. the same load on the SQLite store;
-#  4. throughput with 1, 2 and 4 server processes sharing one port and one Redis.
+# Figures of the leaderboard server on this machine, all from loopback and in one run, for the
+# boards on one Redis and spread over $SHARDS Redis servers (100,000 players a board):
+#  1. wrk with 256 connections, 90% reads / 10% submissions: requests a second and latency
+#     percentiles, with fsync on every write and once a second;
+#  2. raw Redis doing the same commands (redis-benchmark, 256 connections over all the Redis
+#     servers at once) and our throughput as a ratio of it;
+#  3. throughput with 1, 2 and 4 server processes sharing one port (boards spread);
+#  4. the same load on the SQLite store.
+# It also prints the machine's load average, since other work on it moves every figure.
 # Usage: server/bench/run.sh [build folder, default build/release] [seconds a load, default 8]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build/release}"
 seconds="${2:-8}"
+shards="${SHARDS:-4}"
 cmake --build "$build" --target vantor-leaderboard vantor-leaderboard-seed >/dev/null
 server="$build/server/vantor-leaderboard"
 seed="$build/server/vantor-leaderboard-seed"
@@ -26,6 +29,7 @@ trap cleanup EXIT
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 wait_port() { for _ in $(seq 1 300); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 # Starts N servers on one port, which it leaves in $port; their ids go to $servers.
 servers=()
@@ -47,7 +51,7 @@ stop_servers() {
   servers=()
 }
 
-# Runs the mixed load; prints "requests/s p50 p99" (latencies in ms).
+# Runs the mixed load; prints "requests/s p50 p99 non-2xx socket-errors" (latencies in ms).
 mixed_load() {
   TOKENS="$2" wrk -t8 -c256 -d"${seconds}s" --latency -s server/bench/mixed.lua "http://127.0.0.1:$1" > "$work/wrk.txt"
   python3 - "$work/wrk.txt" <<'PY'
@@ -65,59 +69,102 @@ print(f"{rps:.0f} {ms('50%'):.2f} {ms('99%'):.2f} {errors.group(1) if errors els
 PY
 }
 
-redis_port="$(free_port)"
-# Redis's own threads read and write the sockets, so that its main thread only runs commands.
-redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' \
-  --appendonly yes --appendfsync no --io-threads 4 --io-threads-do-reads yes --logfile "$work/redis.log" &
-pids+=($!)
-wait_port "$redis_port"
-redis="redis://127.0.0.1:$redis_port"
+# Starts COUNT Redis servers, append-only; their ports go to the array named by $2.
+start_redis() {
+  local count="$1"
+  local -n ports="$2"
+  ports=()
+  for i in $(seq 1 "$count"); do
+    local p
+    p="$(free_port)"
+    mkdir -p "$work/redis-$count-$i"
+    redis-server --port "$p" --bind 127.0.0.1 --dir "$work/redis-$count-$i" --save '' \
+      --appendonly yes --appendfsync always --logfile "$work/redis-$count-$i/redis.log" &
+    pids+=($!)
+    ports+=("$p")
+  done
+  for p in "${ports[@]}"; do wait_port "$p"; done
+}
+set_fsync() { for p in "$@"; do redis-cli -p "$p" CONFIG SET appendfsync "$policy" >/dev/null; done; }
 
-echo "seeding $players players on each of the boards 8 to 11 (Redis and SQLite)..."
-"$seed" "$redis" "$players" "$work/redis-tokens.txt" > "$work/seed-redis.txt"
-"$seed" "sqlite:$work/boards.db" "$players" "$work/sqlite-tokens.txt" > /dev/null
-read -r _ sample_id sample_hash < <(grep '^sample-player' "$work/seed-redis.txt")
-read -r _ script < <(grep '^standing-script' "$work/seed-redis.txt")
+# raw Redis on the layout whose ports are given: every Redis benchmarked at once, 256
+# connections shared among them, each on its own board and logins; prints the summed rates.
+raw_redis() {
+  local count=$# clients=$((256 / $#)) script="$raw_script" i=0
+  local -a pidlist=()
+  for p in "$@"; do
+    # A login kept on this Redis, and the board this Redis holds (the variants go in turn).
+    local tok board
+    tok="$(redis-cli -p "$p" --scan --pattern 'tok:*' | head -1 || true)"
+    board=$((8 + i % 4))
+    local keys=(4 "{lb:$board}:z" "{lb:$board}:m" "{lb:$board}:n" "{lb:$board}:seq")
+    local id
+    id="$(redis-cli -p "$p" HRANDFIELD "{lb:$board}:m")"
+    (
+      bench() { redis-benchmark -p "$p" -c "$clients" --threads 2 -n 100000 -r 100000 -q "$@" | grep -o '[0-9.]* requests per second' | cut -d' ' -f1; }
+      echo "$(bench HMGET "$tok" id name) $(bench EVALSHA "$script" "${keys[@]}" "$id" Sample '' 10 2) $(bench EVALSHA "$script" "${keys[@]}" "p__rand_int__" Sample __rand_int__ 10 2)"
+    ) > "$work/raw-$i.txt" &
+    pidlist+=($!)
+    i=$((i + 1))
+  done
+  for pid in "${pidlist[@]}"; do wait "$pid"; done
+  cat "$work"/raw-*.txt | awk '{a += $1; r += $2; w += $3} END {print a, r, w}'
+  rm -f "$work"/raw-*.txt
+}
 
-echo
-for policy in always everysec; do
-  redis-cli -p "$redis_port" CONFIG SET appendfsync "$policy" >/dev/null
-  echo "== Redis store (appendfsync $policy), 1 server, wrk -c256, 90% reads / 10% submissions =="
-  start_servers "$redis" 1
-  read -r ours p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/redis-tokens.txt")
-  echo "requests/s: $ours   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr"
-  stop_servers
-  echo
-done
-# The comparison and the scaling run on the last policy: fsync on every write is measured above.
-
-echo "== raw Redis, the same commands (redis-benchmark -c256, appendfsync $policy) =="
-bench() { redis-benchmark -p "$redis_port" -c 256 -n 200000 -r 100000 -q "$@" | grep -o '[0-9.]* requests per second' | cut -d' ' -f1; }
-keys=(4 "{lb:8}:z" "{lb:8}:m" "{lb:8}:n" "{lb:8}:seq")
-auth="$(bench HMGET "tok:$sample_hash" id name)"
-read_script="$(bench EVALSHA "$script" "${keys[@]}" "$sample_id" Sample '' 10 2)"
-# Random players with random scores, so that every call really writes.
-write_script="$(bench EVALSHA "$script" "${keys[@]}" "p__rand_int__" Sample __rand_int__ 10 2)"
-python3 - "$auth" "$read_script" "$write_script" "$ours" <<'PY'
+run_layout() {
+  local name="$1" count="$2"
+  local -n layout_ports="$3"
+  local store="redis://" first=1
+  for p in "${layout_ports[@]}"; do
+    store+="$([ $first = 1 ] || echo ,)127.0.0.1:$p"
+    first=0
+  done
+  echo "== $name: $store =="
+  echo "seeding $players players on each of the boards 8 to 11..."
+  "$seed" "$store" "$players" "$work/tokens-$count.txt" > "$work/seed-$count.txt"
+  read -r _ raw_script < <(grep '^standing-script' "$work/seed-$count.txt")
+  for policy in always everysec; do
+    set_fsync "${layout_ports[@]}"
+    start_servers "$store" 1
+    read -r ours p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/tokens-$count.txt")
+    stop_servers
+    echo "1 server, appendfsync $policy: $ours requests/s   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr   (load $(load))"
+    [ "$policy" = always ] && durable="$ours"
+  done
+  policy=always
+  set_fsync "${layout_ports[@]}"
+  read -r auth read_rate write_rate < <(raw_redis "${layout_ports[@]}")
+  python3 - "$auth" "$read_rate" "$write_rate" "$durable" <<'PY'
 import sys
 auth, read, write, ours = map(float, sys.argv[1:])
-# Each of our requests is one token lookup plus one board script (90% read, 10% write):
-# Redis runs commands one at a time, so their times add up.
+# Each of our requests is one login lookup plus one board script (90% read, 10% write); each
+# Redis runs its commands one at a time, so their times add up.
 raw = 1 / (1 / auth + 0.9 / read + 0.1 / write)
-print(f"HMGET token: {auth:.0f}/s   board script read: {read:.0f}/s   write: {write:.0f}/s")
-print(f"raw Redis for the same mix: {raw:.0f} requests/s   ours / raw: {ours / raw:.2f}")
+print(f"raw Redis (appendfsync always, all at once): HMGET login {auth:.0f}/s   board script read {read:.0f}/s   write {write:.0f}/s")
+print(f"raw Redis for the same mix: {raw:.0f} requests/s   ours (fsync always) / raw: {ours / raw:.2f}")
 PY
+  echo
+}
 
-echo
-echo "== server processes sharing one Redis (--reuse-port, appendfsync $policy) =="
+echo "machine: $(nproc) cores, load $(load)"
+start_redis 1 single
+run_layout "boards on one Redis" 1 single
+start_redis "$shards" spread
+run_layout "boards over $shards Redis servers" "$shards" spread
+
+spread_store="redis://$(printf '127.0.0.1:%s,' "${spread[@]}" | sed 's/,$//')"
+echo "== server processes sharing one port, boards over $shards Redis servers (appendfsync always) =="
 for count in 1 2 4; do
-  start_servers "$redis" "$count"
-  read -r rps p50 p99 non2xx _ < <(mixed_load "$port" "$work/redis-tokens.txt")
-  echo "processes $count: $rps requests/s   p99: ${p99} ms   non-2xx: $non2xx"
+  start_servers "$spread_store" "$count"
+  read -r rps p50 p99 non2xx _ < <(mixed_load "$port" "$work/tokens-$shards.txt")
+  echo "processes $count: $rps requests/s   p99: ${p99} ms   non-2xx: $non2xx   (load $(load))"
   stop_servers
 done
 echo
 echo "== SQLite store (WAL, synchronous=FULL), 1 server, same load =="
+"$seed" "sqlite:$work/boards.db" "$players" "$work/sqlite-tokens.txt" > /dev/null
 start_servers "sqlite:$work/boards.db" 1
 read -r rps p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/sqlite-tokens.txt")
-echo "requests/s: $rps   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr"
+stop_servers
+echo "requests/s: $rps   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr   (load $(load))"

@@ -1,28 +1,30 @@
 #pragma once
-// The store for more than one machine: Redis, shared by any number of server processes.
-// Each board is a sorted set plus two hashes (the member of each player, their names) and a
-// sequence counter, all under one hash tag so that a Redis Cluster keeps a board in one slot
-// and a board's update runs as one atomic script. Equal scores are ordered by the member,
-// which starts with the inverted sequence number of the moment the best was reached.
+// The store for more than one machine: Redis, shared by any number of server processes, on one
+// Redis server or spread over several. Each board is a sorted set plus two hashes (the member
+// of each player, their names) and a sequence counter, all under one hash tag so that a Redis
+// Cluster keeps a board in one slot and a board's update runs as one atomic script. Equal
+// scores are ordered by the member, which starts with the inverted sequence number of the
+// moment the best was reached.
+//
+// Over several Redis servers, each board lives whole on one of them (the variants in turn, a
+// global board where its name hashes) and each login where its token's hash hashes, so that
+// every request still costs one lookup and one script, and each Redis syncs its own log.
+// Every server must be given the same list in the same order.
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "server/src/BoardStore.h"
-
-struct redisContext;
+#include "server/src/RedisInstance.h"
 
 namespace leaderboard {
 
-struct Script;
-
 class RedisBoardStore : public BoardStore {
  public:
-  // `boards` are the boards a rename must reach. Throws StoreUnavailable when Redis cannot be
-  // reached.
-  RedisBoardStore(std::string host, int port, std::vector<std::string> boards);
+  // `boards` are the boards a rename must reach. Throws StoreUnavailable when a Redis cannot
+  // be reached.
+  RedisBoardStore(const std::vector<RedisAddress>& instances, std::vector<std::string> boards);
   ~RedisBoardStore() override;
 
   void AddPlayer(const Player& player, const std::string& tokenHash) override;
@@ -37,22 +39,13 @@ class RedisBoardStore : public BoardStore {
   const std::string& StandingScriptDigest() const;
 
  private:
-  class Lease;
-  Lease Connect();
+  RedisInstance& InstanceOfBoard(const std::string& board);
+  RedisInstance& InstanceOfToken(const std::string& tokenHash);
   Standing RunStanding(const StandingQuery& query, const std::string& score);
-  std::string Load(Lease& lease, const char* source);
-  std::string Address() const;
 
-  std::string host_;
-  int port_;
+  std::vector<std::unique_ptr<RedisInstance>> instances_;
   std::vector<std::string> boards_;
-  std::unique_ptr<Script> standingScript_;
-  // Owned, so that a constructor that throws after connecting still closes its connection.
-  struct ContextDeleter {
-    void operator()(redisContext* context) const;
-  };
-  std::mutex idleMutex_;
-  std::vector<std::unique_ptr<redisContext, ContextDeleter>> idle_;
+  RedisScript standingScript_{nullptr, ""};
 };
 
 }  // namespace leaderboard

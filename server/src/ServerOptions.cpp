@@ -19,7 +19,7 @@ bool ParseInt(const std::string& text, int min, int max, int& out) {
 }  // namespace
 
 std::string ServerUsage() {
-  return "usage: vantor-leaderboard [--listen HOST] [--port N] [--store sqlite:PATH|redis://HOST:PORT]\n"
+  return "usage: vantor-leaderboard [--listen HOST] [--port N] [--store sqlite:PATH|redis://HOST:PORT[,HOST:PORT]...]\n"
          "                          [--threads N] [--reuse-port] [--global-board ID]...\n"
          "                          [--rate-address N] [--rate-token N] [--rate-register N]\n"
          "  --rate-address, --rate-token: requests a minute per client address and per player (0: no limit)\n"

@@ -1,5 +1,6 @@
 #pragma once
-// Opens the store a --store argument names: "sqlite:PATH" or "redis://HOST:PORT".
+// Opens the store a --store argument names: "sqlite:PATH" or "redis://HOST:PORT", or
+// "redis://HOST:PORT,HOST:PORT..." for boards spread over several Redis servers.
 
 #include <memory>
 #include <string>

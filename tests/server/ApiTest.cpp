@@ -1,4 +1,5 @@
-// The leaderboard's routes against the real server, once on SQLite and once on Redis.
+// The leaderboard's routes against the real server, on SQLite, on one Redis and on boards
+// spread over several Redis servers.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -202,7 +203,7 @@ TEST_P(ApiTest, PagesServedElsewhereMayCallTheRoutes) {
   EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "*");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, ::testing::Values("sqlite", "redis", "redis_sharded"),
                          [](const auto& info) { return info.param; });
 
 TEST(RateLimitTest, PerTokenPerAddressAndRegistrationLimitsAnswer429) {

@@ -204,7 +204,7 @@ TEST_P(RobustnessTest, AKillUnderLoadLosesNoAcknowledgedScore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RobustnessTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Stores, RobustnessTest, ::testing::Values("sqlite", "redis", "redis_sharded"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -168,26 +168,33 @@ StoreUnderTest::StoreUnderTest(const std::string& kind) : kind_(kind) {
   std::random_device random;
   folder_ = std::filesystem::temp_directory_path() / ("vantor-server-test-" + std::to_string(random()));
   std::filesystem::create_directories(folder_);
-  if (kind == "redis") {
-    redis_ = std::make_unique<RedisServer>(folder_);
-    location_ = redis_->StoreLocation();
-  } else {
+  if (kind == "sqlite") {
     location_ = "sqlite:" + (folder_ / "boards.db").string();
+    return;
+  }
+  const int instances = kind == "redis_sharded" ? 3 : 1;
+  location_ = "redis://";
+  for (int i = 0; i < instances; ++i) {
+    std::filesystem::path data = folder_ / ("redis-" + std::to_string(i));
+    std::filesystem::create_directories(data);
+    redis_.push_back(std::make_unique<RedisServer>(data));
+    location_ += (i ? ",127.0.0.1:" : "127.0.0.1:") + std::to_string(redis_.back()->port());
   }
 }
 
 StoreUnderTest::~StoreUnderTest() {
-  redis_.reset();
+  redis_.clear();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
 void StoreUnderTest::KillAndRestart() {
-  if (!redis_) return;
-  int port = redis_->port();
-  redis_->Kill();
-  redis_.reset();
-  redis_ = std::make_unique<RedisServer>(folder_, port);
+  for (auto& redis : redis_) redis->Kill();
+  for (size_t i = 0; i < redis_.size(); ++i) {
+    int port = redis_[i]->port();
+    redis_[i].reset();
+    redis_[i] = std::make_unique<RedisServer>(folder_ / ("redis-" + std::to_string(i)), port);
+  }
 }
 
 Answer Api::Post(const std::string& path, const std::string& body, const std::string& token) {

@@ -65,21 +65,23 @@ class LeaderboardServer {
 // The options that lift every rate limit: most tests send far more than a player would.
 std::vector<std::string> NoRateLimits();
 
-// A store of the given kind ("sqlite" or "redis") in its own temporary folder.
+// A store of the given kind in its own temporary folder: "sqlite", "redis", or "redis_sharded"
+// (the boards spread over three Redis servers, so that two variants share one and the others
+// have one each).
 class StoreUnderTest {
  public:
   StoreUnderTest(const std::string& kind);
   ~StoreUnderTest();
   const std::string& location() const { return location_; }
   const std::filesystem::path& folder() const { return folder_; }
-  // Kills the store's own process, if it has one, and starts it again on the same data.
+  // Kills the store's own processes, if it has any, and starts them again on the same data.
   void KillAndRestart();
 
  private:
   std::string kind_;
   std::filesystem::path folder_;
   std::string location_;
-  std::unique_ptr<RedisServer> redis_;
+  std::vector<std::unique_ptr<RedisServer>> redis_;
 };
 
 // A thin client for the routes, returning status and parsed body (null when not JSON).

@@ -1,11 +1,16 @@
-// The Redis store across a Redis restart: a store opened while Redis is still reading its data
-// back waits for it, and a store that outlives a restart serves again once Redis is back.
+// The Redis store across a Redis restart (a store opened while Redis is still reading its data
+// back waits for it; a store that outlives a restart serves again once Redis is back), and
+// boards spread over several Redis servers.
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "server/src/RedisBoardStore.h"
@@ -104,7 +109,7 @@ TEST(RedisRestartTest, AStoreOpenedWhileRedisLoadsItsDataWaitsUntilItIsLoaded) {
     if (command.at(0) != "SCRIPT") return "-ERR unexpected\r\n";
     return ++asked <= 3 ? "-LOADING Redis is loading the dataset in memory\r\n" : Bulk(digest);
   });
-  RedisBoardStore store("127.0.0.1", redis.port(), {"8"});
+  RedisBoardStore store({{"127.0.0.1", redis.port()}}, {"8"});
   EXPECT_EQ(asked, 4);
   EXPECT_EQ(store.StandingScriptDigest(), digest);
 }
@@ -112,7 +117,7 @@ TEST(RedisRestartTest, AStoreOpenedWhileRedisLoadsItsDataWaitsUntilItIsLoaded) {
 TEST(RedisRestartTest, AnErrorOtherThanLoadingFailsAtOnceAndSaysWhatRedisSaid) {
   FakeRedis redis([](const std::vector<std::string>&) { return std::string("-NOPERM no scripts for you\r\n"); });
   try {
-    RedisBoardStore store("127.0.0.1", redis.port(), {"8"});
+    RedisBoardStore store({{"127.0.0.1", redis.port()}}, {"8"});
     FAIL() << "opened a store on a Redis that refused the script";
   } catch (const StoreUnavailable& error) {
     EXPECT_NE(std::string(error.what()).find("NOPERM no scripts for you"), std::string::npos) << error.what();
@@ -122,7 +127,7 @@ TEST(RedisRestartTest, AnErrorOtherThanLoadingFailsAtOnceAndSaysWhatRedisSaid) {
 TEST(RedisRestartTest, AStoreThatOutlivesARedisRestartServesAgainAndKeepsWhatWasAcknowledged) {
   StoreUnderTest redis("redis");
   const int port = std::stoi(redis.location().substr(redis.location().rfind(':') + 1));
-  RedisBoardStore store("127.0.0.1", port, {"8"});
+  RedisBoardStore store({{"127.0.0.1", port}}, {"8"});
   const Player ada{"ada", "Ada"};
   ASSERT_EQ(store.Submit({"8", ada, 10, 2}, 1200).score, 1200);
 
@@ -139,6 +144,32 @@ TEST(RedisRestartTest, AStoreThatOutlivesARedisRestartServesAgainAndKeepsWhatWas
   ASSERT_TRUE(standing);
   EXPECT_EQ(standing->score, 1200);
   EXPECT_EQ(standing->rank, 1);
+}
+
+TEST(RedisShardsTest, EachBoardLivesWholeOnOneRedisAndTheVariantsSpreadOverAll) {
+  StoreUnderTest store("redis_sharded");
+  std::vector<leaderboard::RedisAddress> addresses;
+  std::istringstream list(store.location().substr(std::string("redis://").size()));
+  for (std::string address; std::getline(list, address, ',');)
+    addresses.push_back({"127.0.0.1", std::stoi(address.substr(address.rfind(':') + 1))});
+  ASSERT_EQ(addresses.size(), 3u);
+  RedisBoardStore boards(addresses, {"8", "9", "10", "11"});
+  for (const char* board : {"8", "9", "10", "11"}) boards.Record(board, {"ada", "Ada"}, 50);
+
+  std::map<std::string, int> holders;  // board -> how many Redis servers hold any of its keys
+  std::set<size_t> used;
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    leaderboard::RedisInstance redis(addresses[i]);
+    for (const char* board : {"8", "9", "10", "11"}) {
+      leaderboard::RedisReply keys = redis.Connect().Command({"KEYS", "{lb:" + std::string(board) + "}:*"});
+      if (keys->elements == 0) continue;
+      EXPECT_EQ(keys->elements, 4u) << "board " << board << " is split";
+      ++holders[board];
+      used.insert(i);
+    }
+  }
+  for (const char* board : {"8", "9", "10", "11"}) EXPECT_EQ(holders[board], 1) << "board " << board;
+  EXPECT_EQ(used.size(), 3u);
 }
 
 }  // namespace

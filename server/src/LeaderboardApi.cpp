@@ -141,7 +141,7 @@ void LeaderboardApi::Mount(httplib::Server& server) {
 }
 
 std::optional<Player> LeaderboardApi::Authenticate(const httplib::Request& request, httplib::Response& response,
-                                                   std::string* tokenHash) {
+                                                   Need need, std::string* tokenHash) {
   std::optional<std::string> token = BearerToken(request.get_header_value("Authorization"));
   if (!token) {
     Error(response, 401, "no_token", "send the player's token as 'Authorization: Bearer TOKEN'");
@@ -152,12 +152,16 @@ std::optional<Player> LeaderboardApi::Authenticate(const httplib::Request& reque
     Error(response, 429, "rate_limited", "too many requests for this player");
     return std::nullopt;
   }
+  if (tokenHash) *tokenHash = hash;
+  if (need == Need::Id) {
+    if (std::optional<std::string> id = logins_.PlayerId(hash)) return Player{*id, ""};
+  }
   std::optional<Player> player = store_.PlayerForToken(hash);
   if (!player) {
     Error(response, 401, "bad_token", "unknown token");
     return std::nullopt;
   }
-  if (tokenHash) *tokenHash = hash;
+  logins_.Remember(hash, player->id);
   return player;
 }
 
@@ -184,7 +188,7 @@ void LeaderboardApi::Rename(const httplib::Request& request, httplib::Response& 
   std::optional<json> body = BodyObject(request, response);
   if (!body) return;
   std::string tokenHash;
-  std::optional<Player> player = Authenticate(request, response, &tokenHash);
+  std::optional<Player> player = Authenticate(request, response, Need::Id, &tokenHash);
   if (!player) return;
   auto name = body->find("name");
   std::optional<std::string> clean = name != body->end() && name->is_string() ? CleanName(name->get<std::string>())
@@ -200,7 +204,7 @@ void LeaderboardApi::SubmitVariant(const httplib::Request& request, httplib::Res
   if (!variant) return Error(response, 404, "no_board", "variants are 8 to 11");
   std::optional<json> body = BodyObject(request, response);
   if (!body) return;
-  std::optional<Player> player = Authenticate(request, response);
+  std::optional<Player> player = Authenticate(request, response, Need::Name);
   if (!player) return;
   auto score = body->find("score");
   std::optional<std::int64_t> value = score != body->end() ? ScoreIn(*score, kMaxVariantScore) : std::nullopt;
@@ -215,7 +219,7 @@ void LeaderboardApi::SubmitVariant(const httplib::Request& request, httplib::Res
 void LeaderboardApi::ReadVariant(const httplib::Request& request, httplib::Response& response) {
   std::optional<int> variant = ParseVariant(request.matches[1].str());
   if (!variant) return Error(response, 404, "no_board", "variants are 8 to 11");
-  std::optional<Player> player = Authenticate(request, response);
+  std::optional<Player> player = Authenticate(request, response, Need::Id);
   if (!player) return;
   std::optional<int> leaders = QueryCount(request, "leaders", kDefaultLeaders, kMaxLeaders);
   std::optional<int> around = QueryCount(request, "around", kDefaultAround, kMaxAround);
@@ -229,7 +233,7 @@ void LeaderboardApi::SubmitGlobal(const httplib::Request& request, httplib::Resp
   if (!IsBoardId(id) || !IsGlobalBoard(id)) return Error(response, 404, "no_board", "no such global board");
   std::optional<json> body = BodyObject(request, response);
   if (!body) return;
-  std::optional<Player> player = Authenticate(request, response);
+  std::optional<Player> player = Authenticate(request, response, Need::Name);
   if (!player) return;
   auto score = body->find("score");
   std::optional<std::int64_t> value = score != body->end() ? ScoreIn(*score, kMaxGlobalScore) : std::nullopt;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/src/BoardStore.h"
+#include "server/src/LoginCache.h"
 #include "server/src/RateLimiter.h"
 
 namespace httplib {
@@ -39,7 +40,10 @@ class LeaderboardApi {
   void SubmitGlobal(const httplib::Request& request, httplib::Response& response);
   void GlobalPage(const httplib::Request& request, httplib::Response& response);
   // The player behind the request's bearer token; answers 401 or 429 itself when there is none.
-  std::optional<Player> Authenticate(const httplib::Request& request, httplib::Response& response,
+  // Without `Need::Name` the player's name may come back empty, which spares the store a lookup
+  // for a token seen before.
+  enum class Need { Id, Name };
+  std::optional<Player> Authenticate(const httplib::Request& request, httplib::Response& response, Need need,
                                      std::string* tokenHash = nullptr);
   bool IsGlobalBoard(const std::string& id) const;
 
@@ -48,6 +52,7 @@ class LeaderboardApi {
   RateLimiter perAddress_;
   RateLimiter perToken_;
   RateLimiter registrations_;
+  LoginCache logins_;
 };
 
 }  // namespace leaderboard

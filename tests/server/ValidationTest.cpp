@@ -1,6 +1,8 @@
-// The checks the server makes before anything reaches a store, and its rate limiter.
+// The checks the server makes before anything reaches a store, its rate limiter and the logins
+// it remembers.
 #include <gtest/gtest.h>
 
+#include "server/src/LoginCache.h"
 #include "server/src/RateLimiter.h"
 #include "server/src/Validation.h"
 
@@ -80,6 +82,21 @@ TEST(RateLimiterTest, AFloodOfNewKeysForgetsIdleOnesInsteadOfGrowingWithoutBound
   for (int i = 0; i < 10000; ++i) limiter.Allow("flood" + std::to_string(i), start + seconds(1));
   // The busy key is still short of tokens: it was not full, so it was kept.
   EXPECT_FALSE(limiter.Allow("busy", start + seconds(1)));
+}
+
+TEST(LoginCacheTest, AFloodOfLoginsKeepsItBoundedAndNeverMixesPlayersUp) {
+  LoginCache cache(16 * 4);  // 4 logins a shard
+  for (int i = 0; i < 10000; ++i) cache.Remember("token" + std::to_string(i), "player" + std::to_string(i));
+  int kept = 0;
+  for (int i = 0; i < 10000; ++i) {
+    std::optional<std::string> id = cache.PlayerId("token" + std::to_string(i));
+    if (!id) continue;
+    ++kept;
+    EXPECT_EQ(*id, "player" + std::to_string(i));
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_LE(kept, 16 * 4);
+  EXPECT_EQ(cache.PlayerId("never seen"), std::nullopt);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace scene {
 
 namespace {
 
-constexpr float kCanvasUnitsPerWorldUnit = 100;
 constexpr engine::Vector2 kMissingArtSize{100, 100};
 
 // The scenes are designed for a 9:16 portrait view 7.2 units wide and 12.8 high. The fitting
@@ -77,15 +76,11 @@ engine::Image* Picture(const std::string& name, engine::Transform* parent, engin
   return image;
 }
 
-engine::Vector2 ArtSize(const engine::Sprite* sprite) {
-  return sprite != nullptr ? sprite->size * kCanvasUnitsPerWorldUnit : kMissingArtSize;
-}
-
 engine::Image* ArtPicture(const std::string& name, engine::Transform* parent, engine::Vector2 position,
                           const std::string& sprite, engine::Vector2 anchor) {
-  const engine::Sprite* art = engine::Resources::LoadSprite(sprite);
-  auto* image = Widget(name, parent, position, ArtSize(art), anchor)->gameObject()->AddComponent<engine::Image>();
-  image->sprite = art;
+  auto* image = Widget(name, parent, position, kMissingArtSize, anchor)->gameObject()->AddComponent<engine::Image>();
+  image->sprite = engine::Resources::LoadSprite(sprite);
+  image->SetNativeSize();
   image->raycastTarget = false;
   return image;
 }

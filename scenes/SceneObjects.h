@@ -40,10 +40,7 @@ engine::Image* Backdrop(const std::string& name, engine::Transform* parent, engi
 // A sprite drawn `size` big. It lets touches through unless asked to take them.
 engine::Image* Picture(const std::string& name, engine::Transform* parent, engine::Vector2 position,
                        engine::Vector2 size, const std::string& sprite, bool takesTouches = false);
-// The size a sprite's art has on a canvas: 100 canvas units to a world unit (100 x 100 for a
-// sprite that is missing).
-engine::Vector2 ArtSize(const engine::Sprite* sprite);
-// A sprite drawn at its art's size; it lets touches through.
+// A sprite drawn at its art's size (100 x 100 when the art is missing); it lets touches through.
 engine::Image* ArtPicture(const std::string& name, engine::Transform* parent, engine::Vector2 position,
                           const std::string& sprite, engine::Vector2 anchor = kMiddle);
 // Words in a box; they let touches through.

@@ -14,7 +14,6 @@ namespace {
 constexpr int kTipPopup = 11;
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.2f;
-constexpr float kCanvasUnitsPerWorldUnit = 100;  // sprites are authored at 100 px a unit
 
 // Where a variant's tip remembers that it was shown.
 struct VariantTip {
@@ -34,7 +33,7 @@ const VariantTip* CurrentTip() {
 void ShowSprite(engine::Image* image, const engine::Sprite* sprite) {
   if (image == nullptr || sprite == nullptr) return;
   image->sprite = sprite;
-  if (auto* rect = image->rectTransform()) rect->sizeDelta = sprite->size * kCanvasUnitsPerWorldUnit;
+  image->SetNativeSize();
 }
 
 }  // namespace

@@ -83,8 +83,7 @@ void GameOver::SetActive(bool isActive, bool isHigh) {
   }
   if (title != nullptr) {
     title->sprite = VariantRules::Current().Pick(title88, title1010, titleTime, titleBomb);
-    if (title->sprite != nullptr)
-      if (auto* rect = title->rectTransform()) rect->sizeDelta = title->sprite->size * 100.0f;
+    title->SetNativeSize();
   }
   frame->SetActive(true);
   PulsePanel(frame);

@@ -20,7 +20,6 @@ constexpr int kShowLeaderboard = 2;
 constexpr size_t kShortestName = 3;
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.2f;
-constexpr float kCanvasUnitsPerWorldUnit = 100;  // sprites are authored at 100 px a unit
 constexpr engine::Color kConfirmable{1, 1, 1, 1};
 constexpr engine::Color kNotConfirmable{128 / 255.f, 128 / 255.f, 128 / 255.f, 1};
 
@@ -67,10 +66,8 @@ void LeaderBoard::Show() {
 void LeaderBoard::SetData(const std::vector<LeaderBoardData::Player>& list, int scorePlayer, int playerPos,
                           int playerIDAvatar) {
   if (title != nullptr) {
-    const engine::Sprite* picture = VariantRules::Current().Pick(title88, title1010, titleTime, titleBomb);
-    title->sprite = picture;
-    if (picture != nullptr && title->rectTransform() != nullptr)
-      title->rectTransform()->sizeDelta = picture->size * kCanvasUnitsPerWorldUnit;
+    title->sprite = VariantRules::Current().Pick(title88, title1010, titleTime, titleBomb);
+    title->SetNativeSize();
   }
   if (Frame != nullptr) {
     Frame->SetActive(true);

@@ -62,8 +62,6 @@ std::optional<Vector2> SvgSize(std::string_view svg) {
   return Vector2{*width, *height};
 }
 
-constexpr float kPixelsPerUnit = 100;
-
 class ResourceCache {
  public:
   explicit ResourceCache(World& world) : root_(world.config().dataPath) {}

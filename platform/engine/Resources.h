@@ -13,6 +13,9 @@
 
 namespace engine {
 
+// Art is drawn at 100 of its pixels to a world unit; on a canvas one unit is one art pixel.
+inline constexpr float kPixelsPerUnit = 100;
+
 struct Sprite {
   std::string name;
   std::string path;   // file in the data folder, empty for sprites made in code

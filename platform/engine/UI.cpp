@@ -156,6 +156,11 @@ Affine2D RectTransform::screenTransform() const { return QuadOf(FrameOf(this)); 
 
 RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 
+void Image::SetNativeSize() {
+  RectTransform* rect = rectTransform();
+  if (sprite != nullptr && rect != nullptr) rect->sizeDelta = sprite->size * kPixelsPerUnit;
+}
+
 void Image::Emit(std::vector<DrawCommand>& out) const {
   RectTransform* rt = rectTransform();
   if (!rt || color.a <= 0 || fillAmount <= 0) return;

@@ -61,6 +61,9 @@ class Image : public Graphic {
  public:
   const Sprite* sprite = nullptr;
   float fillAmount = 1;  // horizontal fill from the left, 0..1
+  // Sizes its rect to the sprite's art (kPixelsPerUnit canvas units to a world unit); without a
+  // sprite or a rect it changes nothing.
+  void SetNativeSize();
   void Emit(std::vector<DrawCommand>& out) const override;
 };
 

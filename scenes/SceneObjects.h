@@ -3,9 +3,9 @@
 // a backdrop, a picture or a button is the same thing on every screen. On a canvas: canvases,
 // rects, full-screen backdrops, pictures, labels and the buttons tools reach by name, sized
 // and placed in canvas units. In the world: sprites and text placed in their parent's space,
-// and the camera with the backdrop every scene opens with. Each builder sets what it is asked
-// for and leaves the engine's defaults for the rest; the caller adds the component that uses
-// the object.
+// and the camera with the background art every scene opens with. Each builder sets what it is
+// asked for and leaves the engine's defaults for the rest; the caller adds the component that
+// uses the object.
 
 #include <functional>
 #include <string>
@@ -18,7 +18,8 @@
 
 namespace scene {
 
-// Every canvas of the game is laid out for a 720 x 1280 portrait screen.
+// The menu, the play screen's panels, the tip and the leaderboard are laid out for a 720 x 1280
+// portrait screen.
 inline constexpr engine::Vector2 kLayout{720, 1280};
 // Where a widget hangs from its parent unless told otherwise.
 inline constexpr engine::Vector2 kMiddle{0.5f, 0.5f};

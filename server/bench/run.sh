@@ -97,7 +97,7 @@ raw_redis() {
     local tok board
     tok="$(redis-cli -p "$p" --scan --pattern 'tok:*' | head -1 || true)"
     board=$((8 + i % 4))
-    local keys=(4 "{lb:$board}:z" "{lb:$board}:m" "{lb:$board}:n" "{lb:$board}:seq")
+    local keys=(3 "{lb:$board}:z" "{lb:$board}:m" "{lb:$board}:seq")
     local id
     id="$(redis-cli -p "$p" HRANDFIELD "{lb:$board}:m")"
     (

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 #include "server/src/Validation.h"
 
@@ -11,59 +12,57 @@ namespace leaderboard {
 
 namespace {
 
-// KEYS: sorted set, members, names, sequence. ARGV: player, name, score ('' to only read),
+// A board's entry for a player is one sorted-set member: the inverted sequence number of the
+// moment the best was reached (14 hex digits, so that equal scores rank the earlier first),
+// the player id, a line break, the name. A list read from the set then needs no name lookup.
+// KEYS: sorted set, player -> member, sequence. ARGV: player, name, score ('' to only read),
 // leaders, around. Returns {best, rank, rank of the first neighbour, leaders, neighbours};
-// lists are flat triples of id, name, score. Best and rank are 0 for a player with no entry.
+// lists are flat pairs of member and score. Best and rank are 0 for a player with no entry.
 const char* const kStandingScript = R"lua(
-local z, m, n, seqKey = KEYS[1], KEYS[2], KEYS[3], KEYS[4]
+local z, m, seqKey = KEYS[1], KEYS[2], KEYS[3]
 local player = ARGV[1]
 local member = redis.call('HGET', m, player)
 if ARGV[3] ~= '' then
   local score = tonumber(ARGV[3])
   local best = member and tonumber(redis.call('ZSCORE', z, member))
-  if not best or score > best then
+  local named = member and string.sub(member, 16 + #player) == ARGV[2]
+  -- Only a change is written: an unchanged entry costs no log write and no fsync.
+  if not best or score > best or not named then
+    local prefix
+    if best and score <= best then
+      prefix, score = string.sub(member, 1, 14), best
+    else
+      prefix = string.format('%014x', 9007199254740991 - redis.call('INCR', seqKey))
+    end
     if member then redis.call('ZREM', z, member) end
-    local seq = redis.call('INCR', seqKey)
-    member = string.format('%014x', 9007199254740991 - seq) .. player
+    member = prefix .. player .. '\n' .. ARGV[2]
     redis.call('ZADD', z, score, member)
     redis.call('HSET', m, player, member)
   end
-  -- Only a change is written: an unchanged hash costs no log write and no fsync.
-  if redis.call('HGET', n, player) ~= ARGV[2] then redis.call('HSET', n, player, ARGV[2]) end
 end
 local leaders = tonumber(ARGV[4])
-local top, near, rank, first = {}, {}, 0, 0
+local top = {}
 if leaders > 0 then top = redis.call('ZREVRANGE', z, 0, leaders - 1, 'WITHSCORES') end
-if member then
-  rank = redis.call('ZREVRANK', z, member)
-  local around = tonumber(ARGV[5])
-  first = math.max(0, rank - around)
-  near = redis.call('ZREVRANGE', z, first, rank + around, 'WITHSCORES')
-end
--- Every call into Redis costs: the names of both lists come from one lookup, and the player's
--- best from their own row in the neighbours.
-local ids = {}
-for i = 1, #top, 2 do ids[#ids + 1] = string.sub(top[i], 15) end
-for i = 1, #near, 2 do ids[#ids + 1] = string.sub(near[i], 15) end
-local names = {}
-if #ids > 0 then names = redis.call('HMGET', n, unpack(ids)) end
-local function entries(list, offset)
-  local out = {}
-  for k = 1, #list / 2 do
-    out[#out + 1] = ids[offset + k]
-    out[#out + 1] = names[offset + k] or ''
-    out[#out + 1] = list[2 * k]
-  end
-  return out
-end
-if not member then return {'0', 0, 0, entries(top, 0), {}} end
-return {near[2 * (rank - first) + 2], rank + 1, first + 1, entries(top, 0), entries(near, #top / 2)}
+if not member then return {'0', 0, 0, top, {}} end
+local rank = redis.call('ZREVRANK', z, member)
+local first = math.max(0, rank - tonumber(ARGV[5]))
+local near = redis.call('ZREVRANGE', z, first, rank + tonumber(ARGV[5]), 'WITHSCORES')
+-- The player's best is their own row among the neighbours.
+return {near[2 * (rank - first) + 2], rank + 1, first + 1, top, near}
 )lua";
 
-// KEYS: names. ARGV: player, new name. Renames only where the player has an entry.
+// KEYS: sorted set, player -> member. ARGV: player, new name. Renames only where the player
+// has an entry, keeping its score and its place among equal scores.
 const char* const kRenameScript = R"lua(
-if redis.call('HEXISTS', KEYS[1], ARGV[1]) == 1 then redis.call('HSET', KEYS[1], ARGV[1], ARGV[2]) end
-return 0
+local member = redis.call('HGET', KEYS[2], ARGV[1])
+if not member then return 0 end
+local renamed = string.sub(member, 1, 14) .. ARGV[1] .. '\n' .. ARGV[2]
+if renamed == member then return 0 end
+local score = redis.call('ZSCORE', KEYS[1], member)
+redis.call('ZREM', KEYS[1], member)
+redis.call('ZADD', KEYS[1], score, renamed)
+redis.call('HSET', KEYS[2], ARGV[1], renamed)
+return 1
 )lua";
 
 std::string BoardKey(const std::string& board, const char* part) { return "{lb:" + board + "}:" + part; }
@@ -74,13 +73,20 @@ std::int64_t Number(const redisReply* reply) {
   return static_cast<std::int64_t>(std::strtod(ReplyText(reply).c_str(), nullptr));
 }
 
+// Pairs of member and score, in rank order from `firstRank`.
 std::vector<RankedEntry> Entries(const redisReply* list, std::int64_t firstRank) {
+  constexpr size_t kOrderDigits = 14;
   std::vector<RankedEntry> entries;
   if (list->type != REDIS_REPLY_ARRAY) return entries;
-  entries.reserve(list->elements / 3);
-  for (size_t i = 0; i + 2 < list->elements; i += 3) {
-    entries.push_back({ReplyText(list->element[i]), ReplyText(list->element[i + 1]), Number(list->element[i + 2]),
-                       firstRank + static_cast<std::int64_t>(i / 3)});
+  entries.reserve(list->elements / 2);
+  for (size_t i = 0; i + 1 < list->elements; i += 2) {
+    const redisReply* member = list->element[i];
+    if (member->type != REDIS_REPLY_STRING || member->len < kOrderDigits) throw StoreUnavailable("redis: bad entry");
+    std::string_view idAndName(member->str + kOrderDigits, member->len - kOrderDigits);
+    size_t lineBreak = idAndName.find('\n');
+    if (lineBreak == std::string_view::npos) throw StoreUnavailable("redis: bad entry");
+    entries.push_back({std::string(idAndName.substr(0, lineBreak)), std::string(idAndName.substr(lineBreak + 1)),
+                       Number(list->element[i + 1]), firstRank + static_cast<std::int64_t>(i / 2)});
   }
   return entries;
 }
@@ -134,7 +140,7 @@ void RedisBoardStore::Rename(const Player& renamed, const std::string& tokenHash
   commands[&InstanceOfToken(tokenHash)].push_back({"HSET", "tok:" + tokenHash, "name", renamed.name});
   for (const std::string& board : boards_)
     commands[&InstanceOfBoard(board)].push_back(
-        {"EVAL", kRenameScript, "1", BoardKey(board, "n"), renamed.id, renamed.name});
+        {"EVAL", kRenameScript, "2", BoardKey(board, "z"), BoardKey(board, "m"), renamed.id, renamed.name});
   for (auto& [instance, batch] : commands)
     for (const RedisReply& reply : instance->Connect().Pipeline(batch))
       if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis: " + ReplyText(reply.get()));
@@ -143,7 +149,7 @@ void RedisBoardStore::Rename(const Player& renamed, const std::string& tokenHash
 Standing RedisBoardStore::RunStanding(const StandingQuery& query, const std::string& score) {
   RedisReply reply = InstanceOfBoard(query.board).Connect().Script(
       standingScript_,
-      {BoardKey(query.board, "z"), BoardKey(query.board, "m"), BoardKey(query.board, "n"), BoardKey(query.board, "seq")},
+      {BoardKey(query.board, "z"), BoardKey(query.board, "m"), BoardKey(query.board, "seq")},
       {query.player.id, query.player.name, score, std::to_string(query.leaders), std::to_string(query.around)});
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) throw StoreUnavailable("redis: unexpected reply");
   Standing standing;

@@ -1,10 +1,10 @@
 #pragma once
 // The store for more than one machine: Redis, shared by any number of server processes, on one
-// Redis server or spread over several. Each board is a sorted set plus two hashes (the member
-// of each player, their names) and a sequence counter, all under one hash tag so that a Redis
-// Cluster keeps a board in one slot and a board's update runs as one atomic script. Equal
-// scores are ordered by the member, which starts with the inverted sequence number of the
-// moment the best was reached.
+// Redis server or spread over several. Each board is a sorted set whose members carry the
+// player and their name, a hash from each player to their member, and a sequence counter, all
+// under one hash tag so that a Redis Cluster keeps a board in one slot and a board's update
+// runs as one atomic script. Equal scores are ordered by the member, which starts with the
+// inverted sequence number of the moment the best was reached.
 //
 // Over several Redis servers, each board lives whole on one of them (the variants in turn, a
 // global board where its name hashes) and each login where its token's hash hashes, so that

@@ -99,14 +99,18 @@ TEST_P(ApiTest, ALowerSubmissionKeepsTheBestAndItsPlaceAmongEqualScores) {
 TEST_P(ApiTest, ARenameNeedsTheTokenAndShowsOnTheBoardsTheNextRequestReads) {
   std::string ada = api.Register("Ada");
   std::string bob = api.Register("Bob");
+  // Equal scores: Ada reached hers first, and a rename must not cost her that place.
   api.Submit(ada, 10, 70);
-  api.Submit(bob, 10, 60);
+  api.Submit(bob, 10, 70);
   EXPECT_EQ(api.Post("/v1/player/name", R"({"name":"Ada Two"})").status, 401);
   EXPECT_EQ(api.Post("/v1/player/name", R"({"name":"Ad"})", ada).status, 400);
   Answer renamed = api.Post("/v1/player/name", R"({"name":" Ada Two "})", ada);
   ASSERT_EQ(renamed.status, 200) << renamed.text;
   EXPECT_EQ(renamed.body["name"], "Ada Two");
   EXPECT_EQ(Names(api.Get("/v1/boards/10", bob).body["pre_player"]), (std::vector<std::string>{"Ada Two", "Bob"}));
+  Answer lower = api.Submit(ada, 10, 20);
+  EXPECT_EQ(lower.body["score"], 70);
+  EXPECT_EQ(lower.body["current_position"], 1);
   // A board the player reaches after the rename gets the new name too.
   api.Submit(ada, 8, 5);
   EXPECT_EQ(Names(api.Get("/v1/boards/8", bob).body["pre_player"]), (std::vector<std::string>{"Ada Two"}));

@@ -163,7 +163,7 @@ TEST(RedisShardsTest, EachBoardLivesWholeOnOneRedisAndTheVariantsSpreadOverAll) 
     for (const char* board : {"8", "9", "10", "11"}) {
       leaderboard::RedisReply keys = redis.Connect().Command({"KEYS", "{lb:" + std::string(board) + "}:*"});
       if (keys->elements == 0) continue;
-      EXPECT_EQ(keys->elements, 4u) << "board " << board << " is split";
+      EXPECT_EQ(keys->elements, 3u) << "board " << board << " is split";
       ++holders[board];
       used.insert(i);
     }

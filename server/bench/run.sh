@@ -138,9 +138,10 @@ run_layout() {
   python3 - "$auth" "$read_rate" "$write_rate" "$durable" <<'PY'
 import sys
 auth, read, write, ours = map(float, sys.argv[1:])
-# Each of our requests is one login lookup plus one board script (90% read, 10% write); each
-# Redis runs its commands one at a time, so their times add up.
-raw = 1 / (1 / auth + 0.9 / read + 0.1 / write)
+# Each of our requests is one board script (90% read, 10% write); a submission also looks up
+# its login (a read knows it from before). Each Redis runs its commands one at a time, so their
+# times add up.
+raw = 1 / (0.1 / auth + 0.9 / read + 0.1 / write)
 print(f"raw Redis (appendfsync always, all at once): HMGET login {auth:.0f}/s   board script read {read:.0f}/s   write {write:.0f}/s")
 print(f"raw Redis for the same mix: {raw:.0f} requests/s   ours (fsync always) / raw: {ours / raw:.2f}")
 PY

@@ -26,7 +26,10 @@ float BoundedFrameSeconds(double measuredSeconds);
 class FrameInput {
  public:
   void AddTouch(Touch touch) { touches_.push_back(touch); }
-  void PressKey(KeyCode key) { keysDown_.insert(key); }
+  void PressKey(KeyCode key) {
+    keysDown_.insert(key);
+    if (key == KeyCode::Backspace) typedText_ += Input::kDeletedCharacter;
+  }
   void TypeText(std::string_view text) { typedText_ += text; }
 
  private:

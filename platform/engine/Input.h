@@ -45,7 +45,10 @@ namespace Input {
 int touchCount();
 Touch GetTouch(int index);
 bool GetKeyDown(KeyCode key);
-// Text typed in this frame (for the text input widget).
+// Text typed in this frame (for the text input widget), with kDeletedCharacter in its place
+// for each press of Backspace, so that several in one frame, in any order with the characters
+// typed, all count.
+inline constexpr char kDeletedCharacter = '\b';
 const std::string& inputString();
 }  // namespace Input
 

@@ -225,16 +225,22 @@ void InputField::Update() {
   const std::string& typed = Input::inputString();
   int characters = CharacterCount(text);
   for (size_t i = 0; i < typed.size();) {
+    if (typed[i] == Input::kDeletedCharacter) {
+      while (!text.empty() && IsContinuationByte(text.back())) text.pop_back();
+      if (!text.empty()) {
+        text.pop_back();
+        --characters;
+      }
+      ++i;
+      continue;
+    }
     size_t next = i + 1;
     while (next < typed.size() && IsContinuationByte(typed[next])) ++next;
-    if (characterLimit > 0 && characters >= characterLimit) break;
-    text.append(typed, i, next - i);
-    ++characters;
+    if (characterLimit <= 0 || characters < characterLimit) {
+      text.append(typed, i, next - i);
+      ++characters;
+    }
     i = next;
-  }
-  if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {
-    while (!text.empty() && IsContinuationByte(text.back())) text.pop_back();
-    if (!text.empty()) text.pop_back();
   }
   if (textComponent) textComponent->text = text;
   if (text != before && onValueChanged) onValueChanged(text);

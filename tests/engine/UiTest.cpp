@@ -1,4 +1,8 @@
+#include <initializer_list>
+#include <string>
+
 #include "WorldFixture.h"
+#include "platform/engine/FrameStep.h"
 #include "platform/engine/UI.h"
 
 namespace {
@@ -31,6 +35,23 @@ class UiTest : public WorldTest {
   void TouchFrame(TouchPhase phase, Vector2 screen) {
     world_->input().BeginFrame({{0, screen, phase}}, {});
     world_->Step(1 / 60.f);
+  }
+
+  // One frame of keyboard input as a backend gathers it: text typed and keys pressed, in the
+  // order they came.
+  static constexpr const char* kBackspace = "<Backspace>";
+  static constexpr const char* kReturn = "<Return>";
+  void KeysFrame(std::initializer_list<std::string> keys) {
+    engine::FrameInput input;
+    for (const std::string& key : keys) {
+      if (key == kBackspace)
+        input.PressKey(engine::KeyCode::Backspace);
+      else if (key == kReturn)
+        input.PressKey(engine::KeyCode::Return);
+      else
+        input.TypeText(key);
+    }
+    engine::StepFrame(*world_, input, 1 / 60.f);
   }
 
   engine::Transform* canvas = nullptr;
@@ -107,18 +128,14 @@ TEST_F(UiTest, TextInputTakesFocusOnATouchAndReceivesTypedText) {
   std::string submitted;
   field->onEndEdit = [&](const std::string& text) { submitted = text; };
 
-  world_->input().BeginFrame({}, {}, "ignored");
-  world_->Step(1 / 60.f);
+  KeysFrame({"ignored"});
   EXPECT_EQ(field->text, "") << "no focus yet";
 
   TouchFrame(TouchPhase::Began, {270, 480});
-  world_->input().BeginFrame({}, {}, "Player1234");
-  world_->Step(1 / 60.f);
+  KeysFrame({"Player1234"});
   EXPECT_EQ(field->text, "Playe");
-  world_->input().BeginFrame({}, {engine::KeyCode::Backspace});
-  world_->Step(1 / 60.f);
-  world_->input().BeginFrame({}, {engine::KeyCode::Return});
-  world_->Step(1 / 60.f);
+  KeysFrame({kBackspace});
+  KeysFrame({kReturn});
   EXPECT_EQ(submitted, "Play");
   EXPECT_FALSE(field->isFocused);
 
@@ -126,12 +143,25 @@ TEST_F(UiTest, TextInputTakesFocusOnATouchAndReceivesTypedText) {
   field->text.clear();
   field->characterLimit = 3;
   TouchFrame(TouchPhase::Began, {270, 480});
-  world_->input().BeginFrame({}, {}, "Zo\u00eb\u20acx");
-  world_->Step(1 / 60.f);
+  KeysFrame({"Zo\u00eb\u20acx"});
   EXPECT_EQ(field->text, "Zo\u00eb");
-  world_->input().BeginFrame({}, {engine::KeyCode::Backspace});
-  world_->Step(1 / 60.f);
+  KeysFrame({kBackspace});
   EXPECT_EQ(field->text, "Zo");
+}
+
+// A slow frame (a phone, a page stepping on a timer while idle) gathers several keys: every
+// deletion counts, in its place among the characters typed.
+TEST_F(UiTest, TextInputTakesEveryKeyOfAFrameInTheOrderTheyCame) {
+  auto* field = Widget("input", canvas, {0.5f, 0.5f}, {0, 0}, {400, 100})->AddComponent<engine::InputField>();
+  field->characterLimit = 4;
+  TouchFrame(TouchPhase::Began, {270, 480});
+  KeysFrame({"Pla", kBackspace, kBackspace, kBackspace, "Abe"});
+  EXPECT_EQ(field->text, "Abe");
+  KeysFrame({kBackspace, kBackspace, "x", kBackspace, "y"});
+  EXPECT_EQ(field->text, "Ay");
+  // A character refused at the limit leaves room again after a deletion.
+  KeysFrame({"bcd", kBackspace, "e"});
+  EXPECT_EQ(field->text, "Aybe");
 }
 
 }  // namespace

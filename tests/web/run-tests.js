@@ -405,7 +405,7 @@ const CASES = {
     });
   },
 
-  async 'the leaderboard shows the leaders and the player\'s rank from the server, and only a notice with the server gone'() {
+  async 'the leaderboard shows the leaders and the player\'s rank from the server, takes a name typed on a keyboard, and only a notice with the server gone'() {
     const board = await startLeaderboard(leaderboardTool);
     // The site as built for a deployment whose leaderboard is this server, on another origin.
     const site = await serve(siteFolder, { replaced: { '/vantor.data': dataWithBuildSettings(siteFolder, { leaderboardServer: board.url }) } });
@@ -436,8 +436,28 @@ const CASES = {
         const plates = await brightBands(page, picture, list, 66);
         check(plates.length === shown.rows.length + 1, `the panel shows ${plates.length} rows (${JSON.stringify(plates)})`);
 
+        // A name typed on a keyboard: two characters cannot be confirmed, three can, and the
+        // board the server sends back carries the new name.
+        await tapButton(page, 'LeaderBoard/Rename');
+        await waitFor(page, 'the rename dialog', () => window.vantor.state().leaderboard.rename);
+        await waitFor(page, 'the confirm button', () => window.vantor.buttonPoint('LeaderBoard/OK') !== null);
+        for (let i = 0; i < me.length; ++i) await page.keyboard.press('Backspace');
+        await page.keyboard.type('Ab');
+        await waitFor(page, 'two characters to be refused', () => window.vantor.buttonPoint('LeaderBoard/OK') === null, null, 5000);
+        await page.keyboard.type('e');
+        await tapButton(page, 'LeaderBoard/OK');
+        await waitFor(page, 'the board under the new name', () => {
+          const shown = window.vantor.state().leaderboard;
+          return shown && !shown.rename && !shown.loading && shown.rows.some((row) => row.name === 'Abe');
+        });
+        const renamed = (await state(page)).leaderboard;
+        check(JSON.stringify(renamed.player) === JSON.stringify({ rank: 3, name: 'Abe', score: 2000 }), `after the rename the player's row is ${JSON.stringify(renamed.player)}`);
+        check(!renamed.rows.some((row) => row.name === me), `the old name is still on the board: ${JSON.stringify(renamed.rows)}`);
+
         // With the server gone the panel opens on the notice alone, and the stored best stays.
         await board.stop();
+        // A tap aimed while the panel still pulses can miss its moving button.
+        await stillScreenPicture(page);
         await tapButton(page, 'LeaderBoard/Close');
         await waitFor(page, 'the panel to close', () => window.vantor.state().leaderboard === null);
         const menu = await stillScreenPicture(page);

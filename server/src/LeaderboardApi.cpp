@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/src/GlobalBoardPage.h"
+#include "server/src/StandingReply.h"
 #include "server/src/Tokens.h"
 #include "server/src/Validation.h"
 
@@ -20,10 +21,12 @@ constexpr int kDefaultLeaders = 10;
 constexpr int kDefaultAround = 2;
 constexpr int kGlobalPageRows = 100;
 
-void Reply(httplib::Response& response, int status, const json& body) {
+void Reply(httplib::Response& response, int status, const std::string& body) {
   response.status = status;
-  response.set_content(body.dump(), "application/json");
+  response.set_content(body, "application/json");
 }
+
+void Reply(httplib::Response& response, int status, const json& body) { Reply(response, status, body.dump()); }
 
 void Error(httplib::Response& response, int status, const std::string& code, const std::string& message) {
   Reply(response, status, {{"error", code}, {"message", message}});
@@ -37,21 +40,6 @@ std::optional<json> BodyObject(const httplib::Request& request, httplib::Respons
     return std::nullopt;
   }
   return body;
-}
-
-json EntryJson(const RankedEntry& entry) {
-  return {{"player_name", entry.name}, {"score", entry.score}, {"avt", 0}, {"rank", entry.rank},
-          {"current_position", entry.rank}};
-}
-
-// The record the game reads: the player's best and rank, the leaders, the neighbours.
-json StandingJson(const Standing& standing) {
-  json leaders = json::array();
-  for (const RankedEntry& entry : standing.leaders) leaders.push_back(EntryJson(entry));
-  json around = json::array();
-  for (const RankedEntry& entry : standing.around) around.push_back(EntryJson(entry));
-  return {{"score", standing.score}, {"current_position", standing.rank}, {"avt", 0}, {"pre_player", leaders},
-          {"around_player", around}};
 }
 
 std::optional<int> QueryCount(const httplib::Request& request, const char* key, int fallback, int max) {
@@ -213,7 +201,7 @@ void LeaderboardApi::SubmitVariant(const httplib::Request& request, httplib::Res
   std::optional<int> around = CountIn(*body, "around", kDefaultAround, kMaxAround);
   if (!leaders || !around) return Error(response, 400, "bad_count", "leaders: 0 to 100, around: 0 to 10");
   Standing standing = store_.Submit({std::to_string(*variant), *player, *leaders, *around}, *value);
-  Reply(response, 200, StandingJson(standing));
+  Reply(response, 200, StandingReply(standing));
 }
 
 void LeaderboardApi::ReadVariant(const httplib::Request& request, httplib::Response& response) {
@@ -225,7 +213,7 @@ void LeaderboardApi::ReadVariant(const httplib::Request& request, httplib::Respo
   std::optional<int> around = QueryCount(request, "around", kDefaultAround, kMaxAround);
   if (!leaders || !around) return Error(response, 400, "bad_count", "leaders: 0 to 100, around: 0 to 10");
   Standing standing = store_.Read({std::to_string(*variant), *player, *leaders, *around});
-  Reply(response, 200, StandingJson(standing));
+  Reply(response, 200, StandingReply(standing));
 }
 
 void LeaderboardApi::SubmitGlobal(const httplib::Request& request, httplib::Response& response) {

@@ -51,10 +51,19 @@ async function throttle(page) {
   return cdp;
 }
 
-const markTime = (page, name) => page.evaluate((mark) => {
-  const entry = performance.getEntriesByName(mark)[0];
-  return entry ? entry.startTime : null;
-}, name);
+// Waits until an expression is true in the page, asking through the DevTools protocol:
+// Playwright's own waiting first loads a helper script into the page, on the very main thread
+// whose start-up is being timed.
+async function until(cdp, description, expression, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    // Right after a navigation the page being asked may be the one that is going away.
+    const answer = await cdp.send('Runtime.evaluate', { expression, returnByValue: true }).catch(() => null);
+    if (answer && answer.result.value) return answer.result.value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${description}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
 
 async function startUp(url) {
   const first = [], second = [];
@@ -62,12 +71,11 @@ async function startUp(url) {
     const { context, close } = await launch({ gpuProcess: true });
     try {
       const page = context.pages()[0] || await context.newPage();
-      await throttle(page);
+      const cdp = await throttle(page);
       for (const times of [first, second]) {
-        await page.goto(url);
-        await waitFor(page, 'the menu', () => performance.getEntriesByName('first-scene-drawn').length > 0, null, 30000);
-        times.push(await markTime(page, 'first-scene-drawn'));
-        await waitFor(page, 'the service worker', () => navigator.serviceWorker.controller !== null, null, 30000);
+        await page.goto(url, { waitUntil: 'commit' });
+        times.push(await until(cdp, 'the menu', "(performance.getEntriesByName('first-scene-drawn')[0] || {}).startTime"));
+        await until(cdp, 'the service worker', 'navigator.serviceWorker.controller !== null');
       }
     } finally {
       await close();

@@ -1,5 +1,5 @@
-// The page around the game: the loading indicator, the game's code and fonts fetched beside
-// its script, the canvas handed to the game, the page events it must know of (hidden, left,
+// The page around the game: the loading indicator, the game's code, fonts and saved data
+// fetched beside its script, the canvas handed to the game, the page events it must know of (hidden, left,
 // the back gesture), sound unlocked by the first touch and fed by the synthesiser worker once
 // the first scene is on screen, the service worker that keeps the game playable offline, and
 // with ?test the test hook.
@@ -13,8 +13,8 @@
   function send(event) { if (window.Module && Module._vantor_web_event) Module._vantor_web_event(event); }
   var EVENT = { hidden: 1, visible: 2, pagehide: 3, back: 4 };
 
-  // What the game needs before its first frame downloads beside its script: its code compiles
-  // as it arrives and the fonts load (a font that fails leaves the browser's own).
+  // What the game needs before its first frame loads beside its script: its code compiles as
+  // it arrives and the fonts load (a font that fails leaves the browser's own).
   var code = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('vantor.wasm')) : Promise.reject();
   code = code.catch(function () {
     return fetch('vantor.wasm').then(function (response) { return response.arrayBuffer(); })
@@ -26,10 +26,23 @@
   ].map(function (font) {
     return new FontFace(font.family, 'url(' + font.url + ')').load().then(function (loaded) { document.fonts.add(loaded); });
   })).catch(function (error) { console.warn('vantor: a font did not load; the browser draws with its own', error); });
+  // So does the database of the game's saved data (its persistent folder: one store of files by
+  // path, indexed by time), whose first opening in a browser takes a while.
+  var storage = new Promise(function (resolve) {
+    var request;
+    try { request = indexedDB.open('/persistent', 21); } catch (error) { resolve(null); return; }
+    request.onupgradeneeded = function () {
+      var db = request.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) db.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = function () { resolve(request.result); };
+    request.onerror = request.onblocked = function () { resolve(null); };
+  });
 
   window.Module = {
     canvas: canvas,
     vantorFonts: fonts,
+    vantorStorage: storage,
     instantiateWasm: function (imports, receive) {
       code.then(function (module) {
         return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });

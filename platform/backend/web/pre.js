@@ -1,15 +1,22 @@
 // Runs before the game's main: the persistent folder is mounted on IndexedDB and read back,
 // the game's fonts are loaded, and the drawing context is made, so that the first frame finds
-// its saved data, measures text with the right faces and draws at once. All three start while
-// the game's code is still compiling: the script's last step, not the runtime's first.
+// its saved data, measures text with the right faces and draws at once. All three start at
+// the script's last step, not the runtime's first, while the game's code may still compile.
 Module['preInit'] = Module['preInit'] || [];
 Module['preInit'].push(function () {
   FS.mkdir('/persistent');
   FS.mount(IDBFS, {}, '/persistent');
   addRunDependency('vantor-persistent');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('vantor: the saved data could not be read', error);
-    removeRunDependency('vantor-persistent');
+  // The page may have opened the database already: it is used if it is the one the file system
+  // would open itself.
+  var opened = Module['vantorStorage'] || Promise.resolve(null);
+  opened.then(function (db) {
+    if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) IDBFS.dbs['/persistent'] = db;
+    else if (db) db.close();
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('vantor: the saved data could not be read', error);
+      removeRunDependency('vantor-persistent');
+    });
   });
   // The page starts the fonts' download with its own first script and hands over the promise.
   var fonts = Module['vantorFonts'];
@@ -17,5 +24,7 @@ Module['preInit'].push(function () {
     addRunDependency('vantor-fonts');
     fonts.then(function () { removeRunDependency('vantor-fonts'); });
   }
-  VantorWeb.setupGl(Module['canvas']);
+  // Making the drawing context holds the page up for a while; the database's opening needs the
+  // page's turn a few times, so it goes first.
+  opened.then(function () { VantorWeb.setupGl(Module['canvas']); });
 });

@@ -40,6 +40,9 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_drop_point(int row, int column) {
   answer = webhook::DropPointJson(row, column).value_or("null");
   return answer.c_str();
 }
+EMSCRIPTEN_KEEPALIVE void vantor_test_redraw_whole() {
+  if (web::WebApp* app = web::WebApp::current()) app->RedrawWhole();
+}
 }
 
 namespace {

@@ -89,6 +89,38 @@ async function stillScreenPicture(page, timeout = 15000) {
   }
 }
 
+// A screenshot at the device's scale once the screen has stopped changing to the last pixel.
+async function restingScreenshot(page) {
+  let last = await page.screenshot();
+  for (let i = 0; i < 30; ++i) {
+    await page.waitForTimeout(400);
+    const now = await page.screenshot();
+    if (now.equals(last)) return now;
+    last = now;
+  }
+  throw new Error('the screen never came to rest');
+}
+
+// How many pixels two screenshots (PNG) of the same size differ in, and the box around them.
+async function pixelDifference(page, first, second) {
+  return page.evaluate(async (pngs) => {
+    const [p, q] = await Promise.all(pngs.map(async (png) => {
+      const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+      const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    }));
+    let count = 0, box = null;
+    for (let i = 0; i < p.data.length; i += 4) {
+      if (p.data[i] === q.data[i] && p.data[i + 1] === q.data[i + 1] && p.data[i + 2] === q.data[i + 2]) continue;
+      const x = (i / 4) % p.width, y = Math.floor(i / 4 / p.width);
+      ++count;
+      box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
+    }
+    return { count, box };
+  }, [first.toString('base64'), second.toString('base64')]);
+}
+
 // The bands of a picture (PNG, base64) inside a region in CSS pixels, top to bottom, where
 // the rows are on average brighter than `brightness`: the row plates of a list.
 async function brightBands(page, picture, region, brightness) {
@@ -233,6 +265,35 @@ const CASES = {
       await page.waitForTimeout(400);
       const filledLook = await brightnessAt(page, await cellPoint(page, row, column));
       check(filledLook > emptyLook + 30, `the placed jewel is not drawn (brightness ${emptyLook} -> ${filledLook})`);
+    });
+  },
+
+  // The canvas is only drawn again where a frame changed: anything a change left behind would
+  // stay on screen until a full redraw wipes it.
+  async 'after drags, clears and their pop-ups the canvas shows what drawing it whole shows'(url) {
+    await inFreshBrowser(async (page) => {
+      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'five-lines.json'));
+      await openGame(page, url);
+      await startClassicGame(page);
+      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length === 3);
+      let lines = 0;
+      for (let drop = 0; drop < 3; ++drop) {
+        const now = await state(page);
+        const placement = now.flags.isGameOver ? null : choosePlacement(now);
+        if (!placement) break;
+        await dragPiece(page, placement);
+        lines += placement.lines;
+        await page.waitForTimeout(300);
+      }
+      check(lines > 0, 'the drops cleared no line');
+      const kept = await restingScreenshot(page);
+      await page.evaluate(() => window.vantor.redrawWhole());
+      await page.waitForTimeout(500);
+      const whole = await page.screenshot();
+      if (!kept.equals(whole)) {
+        const { count, box } = await pixelDifference(page, kept, whole);
+        check(count === 0, `${count} pixels differ from a full redraw, within ${JSON.stringify(box)}`);
+      }
     });
   },
 

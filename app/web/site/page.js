@@ -152,6 +152,7 @@
         return JSON.parse(Module.UTF8ToString(Module.ccall('vantor_test_button_point', 'number', ['string'], [name])));
       },
       dropPoint: function (row, column) { return call('vantor_test_drop_point', [row, column]); },
+      redrawWhole: function () { Module._vantor_test_redraw_whole(); },
       clipsReady: function () { return web ? Object.keys(web.clips).length + pendingClips.length : 0; },
       audioState: function () { return web && web.audio ? web.audio.state : 'none'; },
       // The mean colour [r, g, b] of a square of the first frame around a point, in page pixels.

@@ -16,6 +16,10 @@ namespace {
 constexpr long kKeepUnusedFrames = 300;
 // A sprite narrower or lower than a pixel shows nothing worth a raster.
 constexpr float kSmallestDrawnPixels = 1;
+// A text size must hold this many frames before it is rasterised while another stands in.
+constexpr long kTextHoldFrames = 10;
+// A stand-in is drawn up to this much larger than it was rasterised.
+constexpr float kSharpEnough = 1.5f;
 
 float AxisLength(const engine::Affine2D& m, engine::Vector2 axis) { return m.ApplyVector(axis).Length(); }
 }  // namespace
@@ -57,6 +61,8 @@ const std::vector<float>& FrameEncoder::Encode(const engine::DrawList& list) {
 
 void FrameEncoder::Add(RecordKind kind, int id, const engine::Affine2D& quad, engine::Color color, bool masked,
                        int rasterWidth, int rasterHeight) {
+  // What cannot be seen is left out, so that it does not count as a change of the frame either.
+  if (kind != RecordKind::Mask && color.a <= 0) return;
   records_.insert(records_.end(), {static_cast<float>(kind), static_cast<float>(id), quad.a, quad.b, quad.c, quad.d,
                                    quad.tx, quad.ty, color.r, color.g, color.b, color.a, masked ? 1.0f : 0.0f,
                                    static_cast<float>(rasterWidth), static_cast<float>(rasterHeight), 0});
@@ -74,29 +80,52 @@ int FrameEncoder::SpriteId(const engine::Sprite& sprite, bool shows) {
 }
 
 const FrameEncoder::TextBlock* FrameEncoder::Text(const engine::DrawCommand& command, int linePixels) {
-  TextKey key{command.font, linePixels, static_cast<int>(command.align), command.text};
-  auto [found, added] = texts_.try_emplace(std::move(key));
-  TextBlock& block = found->second;
-  if (added) {
+  TextSizes& sizes = texts_[TextKey{command.font, static_cast<int>(command.align), command.text}];
+  TextBlock& block = sizes[linePixels];
+  if (block.lastUsed < frame_ - 1) block.wantedSince = frame_;
+  block.lastUsed = frame_;
+  if (block.id == 0) {
+    // A stand-in far smaller than wanted would show blurred; one near enough serves while the
+    // size keeps moving.
+    TextSizes::value_type* standIn = StandIn(sizes, linePixels);
+    if (standIn != nullptr && frame_ - block.wantedSince < kTextHoldFrames &&
+        static_cast<float>(standIn->first) * kSharpEnough >= static_cast<float>(linePixels)) {
+      standIn->second.lastUsed = frame_;
+      return &standIn->second;
+    }
     block.id = nextId_++;
     float size[2] = {0, 0};
     vantor_register_text(block.id, command.font.c_str(), linePixels, static_cast<int>(command.align), command.text.c_str(), size);
     block.widthInLines = size[0];
     block.heightInLines = size[1];
   }
-  block.lastUsed = frame_;
   return &block;
+}
+
+// The rasterised size closest to linePixels: the smallest above it, else the largest below.
+FrameEncoder::TextSizes::value_type* FrameEncoder::StandIn(TextSizes& sizes, int linePixels) {
+  TextSizes::value_type* below = nullptr;
+  for (TextSizes::value_type& size : sizes) {
+    if (size.second.id == 0) continue;
+    if (size.first >= linePixels) return &size;
+    below = &size;
+  }
+  return below;
 }
 
 void FrameEncoder::ReleaseUnusedTexts() {
   if (frame_ % 60 != 0) return;
   for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
-      vantor_release_text(it->second.id);
-      it = texts_.erase(it);
-    } else {
-      ++it;
+    TextSizes& sizes = it->second;
+    for (auto size = sizes.begin(); size != sizes.end();) {
+      if (frame_ - size->second.lastUsed > kKeepUnusedFrames) {
+        if (size->second.id != 0) vantor_release_text(size->second.id);
+        size = sizes.erase(size);
+      } else {
+        ++size;
+      }
     }
+    it = sizes.empty() ? texts_.erase(it) : std::next(it);
   }
 }
 

@@ -4,7 +4,8 @@
 // and its raster size chosen, so that the page only batches quads. Sprites and texts are
 // registered with the page the first time they are drawn; a sprite smaller than a pixel (one
 // waiting to scale in) gets no record, only its art loaded ahead. Texts unused for a while
-// are released again, since a changing score makes a new one per value.
+// are released again, since a changing score makes a new one per value. A text whose size is
+// moving (a scale tween) is drawn from a raster of it at a near size until the size holds.
 
 #include <map>
 #include <string>
@@ -28,21 +29,24 @@ class FrameEncoder {
 
  private:
   struct TextBlock {
-    int id = 0;
+    int id = 0;  // 0 while only wanted: not rasterised yet
     float widthInLines = 0, heightInLines = 0;
-    long lastUsed = 0;
+    long wantedSince = 0, lastUsed = 0;
   };
-  using TextKey = std::tuple<std::string, int, int, std::string>;
+  // One string in one font and alignment, by raster line height.
+  using TextKey = std::tuple<std::string, int, std::string>;
+  using TextSizes = std::map<int, TextBlock>;
 
   void Add(RecordKind kind, int id, const engine::Affine2D& quad, engine::Color color, bool masked, int rasterWidth,
            int rasterHeight);
   int SpriteId(const engine::Sprite& sprite, bool shows);
   const TextBlock* Text(const engine::DrawCommand& command, int linePixels);
+  static TextSizes::value_type* StandIn(TextSizes& sizes, int linePixels);
   void ReleaseUnusedTexts();
 
   std::vector<float> records_;
   std::map<const engine::Sprite*, int> spriteIds_;
-  std::map<TextKey, TextBlock> texts_;
+  std::map<TextKey, TextSizes> texts_;
   int nextId_ = 1;
   long frame_ = 0;
 };

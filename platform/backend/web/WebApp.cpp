@@ -16,7 +16,8 @@
 
 extern "C" {
 int vantor_gl_setup();
-int vantor_gl_draw(const float* records, int count, int width, int height, float r, float g, float b, int onlyComplete);
+int vantor_gl_draw(const float* records, int count, int width, int height, float r, float g, float b,
+                   const web::PixelRect* areas, int areaCount, int onlyComplete);
 int vantor_capture_png(const char* path);
 void vantor_leave_page();
 
@@ -158,14 +159,37 @@ void WebApp::DrawWaitingFrame(double now) {
 }
 
 int WebApp::DrawLastRecords(bool onlyComplete) {
-  return vantor_gl_draw(lastRecords_.data(), static_cast<int>(lastRecords_.size() / kRecordFloats), pixelWidth_,
-                        pixelHeight_, lastClear_.r, lastClear_.g, lastClear_.b, onlyComplete ? 1 : 0);
+  // The canvas keeps its pixels: only where this frame differs from what it shows is it drawn
+  // again (and where the last frame drew a stand-in for art still being rasterised); all of it
+  // for a scene's first frame, another clear colour or another size.
+  static const std::vector<float> kNothingShown;
+  const bool sameCanvas = !redrawWhole_ && drawnScene_ == world_->activeScene() && lastClear_ == shownClear_ &&
+                          pixelWidth_ == shownWidth_ && pixelHeight_ == shownHeight_;
+  const std::vector<PixelRect>& areas =
+      damage_.Between(sameCanvas ? shownRecords_ : kNothingShown, lastRecords_, pixelWidth_, pixelHeight_);
+  const int pending = vantor_gl_draw(lastRecords_.data(), static_cast<int>(lastRecords_.size() / kRecordFloats),
+                                     pixelWidth_, pixelHeight_, lastClear_.r, lastClear_.g, lastClear_.b, areas.data(),
+                                     static_cast<int>(areas.size()), onlyComplete ? 1 : 0);
+  if (!onlyComplete || pending == 0) {
+    shownRecords_ = lastRecords_;
+    shownClear_ = lastClear_;
+    shownWidth_ = pixelWidth_;
+    shownHeight_ = pixelHeight_;
+    redrawWhole_ = false;
+  }
+  return pending;
 }
 
 void WebApp::FrameDrawn() {
   for (const std::string& path : screenshots_) vantor_capture_png(path.c_str());
   screenshots_.clear();
   if (onFrameDrawn_) onFrameDrawn_(lastComplete_);
+}
+
+void WebApp::RedrawWhole() {
+  redrawWhole_ = true;
+  lastComplete_ = false;
+  Wake();
 }
 
 void WebApp::Rest() {

@@ -1,7 +1,8 @@
 #pragma once
 // The browser's frame loop: the page's animation frames step the world through the shared
-// frame step, at most at the game's target rate, with the real time between them; while the
-// screen stays unchanged the world is stepped on a slow timer and the canvas is not redrawn.
+// frame step, at most at the game's target rate, with the real time between them; only the
+// parts of the canvas that changed are drawn again, and while the screen stays unchanged the
+// world is stepped on a slow timer and the canvas is not redrawn at all.
 // A scene's first frame waits, the world with it, until its art has been rasterised. The
 // canvas's first touch (the mouse on a desktop browser) is the engine's first touch; Escape
 // and the browser's back gesture are the back key; the page being hidden or left pauses the
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/web/FrameDamage.h"
 #include "platform/backend/web/FrameEncoder.h"
 #include "platform/engine/FirstTouchTracker.h"
 #include "platform/engine/FrameStep.h"
@@ -52,6 +54,8 @@ class WebApp {
 
   // Hands the loop to the browser; returns at once.
   void Run();
+  // The next frame draws the whole canvas, not only what changed (for checks of the two).
+  void RedrawWhole();
   void HandlePageEvent(PageEvent event);
 
  private:
@@ -76,6 +80,7 @@ class WebApp {
   engine::World* world_ = nullptr;
   WebPlatform* platform_ = nullptr;  // owned by the world
   FrameEncoder encoder_;
+  FrameDamage damage_;
   engine::FirstTouchTracker touch_;
   engine::FrameInput input_;
   std::function<void(bool)> onFrameDrawn_;
@@ -84,9 +89,14 @@ class WebApp {
   double cssWidth_ = 1, cssHeight_ = 1;
   bool paused_ = false;
   bool resized_ = false;
-  std::vector<float> lastRecords_;
+  std::vector<float> lastRecords_;  // the frame last encoded
   engine::Color lastClear_{};
   bool lastComplete_ = false;
+  // What the canvas shows.
+  std::vector<float> shownRecords_;
+  engine::Color shownClear_{};
+  int shownWidth_ = 0, shownHeight_ = 0;
+  bool redrawWhole_ = false;
   std::string drawnScene_;  // the scene whose first frame is on screen
   bool waitingForArt_ = false;
   double waitingSinceMs_ = 0;

@@ -7,14 +7,24 @@ mergeInto(LibraryManager.library, {
     program: null,
     buffer: null,
     white: null,
-    sprites: {},      // sprite id -> {path, image, loading, failed, wanted, wantedSince, sizes: {'WxH' -> {texture, width, height, lastUsed}}}
+    sprites: {},      // sprite id -> {path, image, loading, failed, sizes: Map(width * 65536 + height -> raster)}
     preloads: [],     // ids of sprites whose art loads after the next frame drawn
     exact: true,
-    texts: {},        // text id -> {texture, width, height}
+    texts: {},        // text id -> a text block (see textBlock, numeralBlock)
+    textCanvases: {},
+    numeralStrips: {},  // font@line pixels -> the glyphs numbers are set from
     frame: 0,
     vertices: null,   // made with the context: library members are copied as plain data
     recordTextures: [],  // the texture of each record of the frame being drawn
+    recordBlocks: [],    // and the block of each text record
+    recordBounds: null,
+    runs: null,       // the frame's draw calls, 5 entries each: texture, stencil mode, first vertex, vertex count, area
+    rasterQueue: [],  // sprite rasters to make after the frame, oldest first
+    rasterTask: false,
+    stale: [],        // areas last drawn with a stand-in raster or none: drawn again next frame
     scratchCanvas: null,
+    measureContext: null,
+    measureFont: '',
     fontFamilies: { bold: 'VantorBold, sans-serif', title: 'VantorBold, sans-serif', regular: 'VantorRegular, sans-serif' },
     lineHeightPerPixel: {},
     audio: null,
@@ -32,10 +42,11 @@ mergeInto(LibraryManager.library, {
         canvas.width = Math.floor(box.width * ratio + 0.5);
         canvas.height = Math.floor(box.height * ratio + 0.5);
       }
-      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, stencil: true, premultipliedAlpha: true, preserveDrawingBuffer: false });
+      var gl = canvas.getContext('webgl', { alpha: false, antialias: false, stencil: true, premultipliedAlpha: true, preserveDrawingBuffer: true });
       if (!gl) return false;
       VantorWeb.gl = gl;
       VantorWeb.vertices = new Float32Array(6 * 8 * 512);
+      VantorWeb.runs = [];
       var vs = 'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 s; varying vec2 vt; varying vec4 vc;' +
         'void main(){ vt=t; vc=vec4(c.rgb*c.a,c.a); gl_Position=vec4(p.x/s.x*2.0-1.0, 1.0-p.y/s.y*2.0, 0.0, 1.0); }';
       var fs = 'precision mediump float; uniform sampler2D u; varying vec2 vt; varying vec4 vc;' +
@@ -62,6 +73,7 @@ mergeInto(LibraryManager.library, {
       gl.enable(gl.BLEND);
       gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      gl.enable(gl.SCISSOR_TEST);
       VantorWeb.white = VantorWeb.makeTexture(new Uint8Array([255, 255, 255, 255]), 1, 1);
       return true;
     },
@@ -78,7 +90,7 @@ mergeInto(LibraryManager.library, {
       return texture;
     },
 
-    // One 2D canvas for every raster: a texture copies it, and making a canvas and its context
+    // One 2D canvas for every sprite raster: a texture copies it, and making a canvas and its context
     // for each raster costs more than drawing it. Resizing also clears it.
     scratch: function (width, height) {
       var scratch = VantorWeb.scratchCanvas;
@@ -91,42 +103,48 @@ mergeInto(LibraryManager.library, {
       return scratch;
     },
 
-    // A sprite's texture at a raster size. Each SVG is loaded into one image, which the browser
-    // then rasterises at any size on demand. A size the sprite has no raster of yet is drawn
-    // from its closest raster meanwhile; while that one is close and the size keeps moving (a
-    // scale tween), no new raster is made until the size holds, as each raster costs far more
-    // than drawing a scaled one. Sets VantorWeb.exact to whether the texture is of the asked
-    // size (or the art cannot be drawn at all) and returns it, or null when nothing is at hand.
+    // A sprite's texture at a raster size. Each SVG is loaded once into an image, which the
+    // browser then rasterises at any size. A sprite's first raster is made as soon as its image
+    // is there; others after the frame that first needs them (see makeRasters), the sprite
+    // being drawn from its closest raster meanwhile (VantorWeb.exact turns false). A size is
+    // queued at once when nothing close stands in for it; while a close one does and the size
+    // keeps moving (a scale tween), only once the size has held for a few frames, as a raster
+    // costs far more than drawing a scaled one. Returns null while the image is loading.
     spriteTexture: function (id, width, height) {
       var sprite = VantorWeb.sprites[id];
       VantorWeb.exact = true;
       if (!sprite || sprite.failed) return null;
       VantorWeb.loadArt(sprite);
-      var key = width + 'x' + height, frame = VantorWeb.frame, entry = sprite.sizes[key];
-      if (sprite.wanted !== key) { sprite.wanted = key; sprite.wantedSince = frame; }
-      if (!entry && sprite.image) {
-        var near = VantorWeb.nearestRaster(sprite, width, height);
-        var close = near && near.width * 1.5 >= width && near.width <= 2 * width &&
-          near.height * 1.5 >= height && near.height <= 2 * height;
-        if (close && frame - sprite.wantedSince < VantorWeb.holdFrames) {
-          VantorWeb.exact = false;
-          near.lastUsed = frame;
-          return near.texture;
-        }
-        entry = VantorWeb.rasterise(sprite, width, height);
+      var key = width * 65536 + height, raster = sprite.sizes.get(key), frame = VantorWeb.frame;
+      if (!raster) {
+        raster = { texture: null, width: width, height: height, lastUsed: frame, heldSince: frame, queued: false };
+        sprite.sizes.set(key, raster);
+      } else if (raster.lastUsed < frame - 1) raster.heldSince = frame;
+      raster.lastUsed = frame;
+      if (raster.texture) return raster.texture;
+      var near = VantorWeb.nearestRaster(sprite, width, height);
+      // Nothing to stand in: made now, so that what is on screen is never left out.
+      if (!near && sprite.image) {
+        VantorWeb.rasterise(sprite, raster);
+        return raster.texture;
       }
-      if (!entry) {
-        VantorWeb.exact = false;
-        return null;
+      VantorWeb.exact = false;
+      var close = near && near.width * 1.5 >= width && near.width <= 2 * width &&
+        near.height * 1.5 >= height && near.height <= 2 * height;
+      if (!raster.queued && (!close || frame - raster.heldSince >= VantorWeb.holdFrames)) {
+        raster.queued = true;
+        VantorWeb.rasterQueue.push({ sprite: sprite, raster: raster });
+        if (sprite.image) VantorWeb.scheduleRasters();
       }
-      entry.lastUsed = frame;
-      return entry.texture;
+      if (!near) return null;
+      near.lastUsed = frame;
+      return near.texture;
     },
 
     // Frames a moving size waits, drawn from a close raster, before it gets one of its own.
     holdFrames: 10,
 
-    // Starts loading a sprite's art, which it can be drawn with from a later frame.
+    // Starts loading a sprite's art; its rasters are made once it is there.
     loadArt: function (sprite) {
       if (sprite.loading) return;
       sprite.loading = true;
@@ -140,6 +158,7 @@ mergeInto(LibraryManager.library, {
       image.onload = function () {
         URL.revokeObjectURL(url);
         sprite.image = image;
+        VantorWeb.scheduleRasters();
       };
       image.onerror = function () { URL.revokeObjectURL(url); fail(); };
       image.src = url;
@@ -147,40 +166,164 @@ mergeInto(LibraryManager.library, {
 
     // The raster that covers the size with the fewest pixels, else the largest there is.
     nearestRaster: function (sprite, width, height) {
-      var best = null;
-      for (var key in sprite.sizes) {
-        var entry = sprite.sizes[key];
-        if (!entry.texture) continue;
-        var covers = entry.width >= width && entry.height >= height;
-        var bestCovers = best && best.width >= width && best.height >= height;
-        var area = entry.width * entry.height, bestArea = best ? best.width * best.height : 0;
-        if (!best || (covers !== bestCovers ? covers : covers ? area < bestArea : area > bestArea)) best = entry;
-      }
+      var best = null, bestCovers = false, bestArea = 0;
+      sprite.sizes.forEach(function (raster) {
+        if (!raster.texture) return;
+        var covers = raster.width >= width && raster.height >= height, area = raster.width * raster.height;
+        if (!best || (covers !== bestCovers ? covers : covers ? area < bestArea : area > bestArea)) {
+          best = raster; bestCovers = covers; bestArea = area;
+        }
+      });
       return best;
     },
 
-    rasterise: function (sprite, width, height) {
-      var scratch = VantorWeb.scratch(width, height);
-      scratch.context.drawImage(sprite.image, 0, 0, width, height);
-      return sprite.sizes[width + 'x' + height] = { texture: VantorWeb.makeTexture(scratch.canvas), width: width, height: height, lastUsed: VantorWeb.frame };
+    // Sprite rasters are made in a task of their own after the frame, a few milliseconds' worth
+    // at a time, so that a new size never holds up the frame that first needs it.
+    scheduleRasters: function () {
+      if (VantorWeb.rasterTask) return;
+      VantorWeb.rasterTask = true;
+      setTimeout(VantorWeb.makeRasters, 0);
+    },
+
+    makeRasters: function () {
+      VantorWeb.rasterTask = false;
+      var queue = VantorWeb.rasterQueue, start = performance.now(), waiting = [];
+      while (queue.length && performance.now() - start < 4) {
+        var job = queue.shift(), sprite = job.sprite, raster = job.raster;
+        if (sprite.failed || sprite.sizes.get(raster.width * 65536 + raster.height) !== raster || raster.texture) continue;
+        // A size the last frame did not draw any more (a step of a finished tween) is not made.
+        if (raster.lastUsed < VantorWeb.frame) { raster.queued = false; continue; }
+        // Rasters of an SVG still loading wait for it: its load schedules them again.
+        if (!sprite.image) { waiting.push(job); continue; }
+        VantorWeb.rasterise(sprite, raster);
+      }
+      VantorWeb.rasterQueue = waiting.concat(queue);
+      if (queue.length) VantorWeb.scheduleRasters();
+    },
+
+    rasterise: function (sprite, raster) {
+      var scratch = VantorWeb.scratch(raster.width, raster.height);
+      scratch.context.drawImage(sprite.image, 0, 0, raster.width, raster.height);
+      raster.texture = VantorWeb.makeTexture(scratch.canvas);
     },
 
     evictSprites: function (keepFrames) {
+      var frame = VantorWeb.frame, gl = VantorWeb.gl;
       for (var id in VantorWeb.sprites) {
-        var sizes = VantorWeb.sprites[id].sizes;
-        for (var key in sizes) {
-          if (VantorWeb.frame - sizes[key].lastUsed > keepFrames) {
-            VantorWeb.gl.deleteTexture(sizes[key].texture);
-            delete sizes[key];
-          }
-        }
+        VantorWeb.sprites[id].sizes.forEach(function (raster, key, sizes) {
+          if (frame - raster.lastUsed <= keepFrames) return;
+          if (raster.texture) gl.deleteTexture(raster.texture);
+          sizes.delete(key);
+        });
       }
+    },
+
+    // Text is drawn on canvases in main memory, one per power-of-two size, never resized: the
+    // texture copies the whole canvas without waiting for the GPU process, which is busy drawing
+    // frames while a score counts up, and the text uses the part it was drawn on.
+    textCanvas: function (width, height) {
+      var canvasWidth = 64, canvasHeight = 16;
+      while (canvasWidth < width) canvasWidth *= 2;
+      while (canvasHeight < height) canvasHeight *= 2;
+      var key = canvasWidth + 'x' + canvasHeight, text = VantorWeb.textCanvases[key];
+      if (!text) {
+        var canvas = document.createElement('canvas');
+        canvas.width = canvasWidth; canvas.height = canvasHeight;
+        text = VantorWeb.textCanvases[key] = { canvas: canvas, context: canvas.getContext('2d', { willReadFrequently: true }) };
+      } else text.context.clearRect(0, 0, canvasWidth, canvasHeight);
+      return text;
+    },
+
+    // A text block: its raster, its width in raster pixels and its number of lines.
+    textBlock: function (font, linePixels, align, text) {
+      var metrics = VantorWeb.lineHeight(font), lines = text.split('\n');
+      var fontPixels = linePixels / metrics.line, css = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
+      var measure = VantorWeb.measurer(css), width = 1;
+      for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(measure.measureText(lines[i]).width));
+      var height = Math.max(1, Math.ceil(linePixels * lines.length)), target = VantorWeb.textCanvas(width, height);
+      var context = target.context;
+      context.font = css;
+      context.fillStyle = '#fff';
+      context.textBaseline = 'alphabetic';
+      context.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+      var x = align === 0 ? 0 : align === 2 ? width : width / 2;
+      for (var j = 0; j < lines.length; ++j) context.fillText(lines[j], x, j * linePixels + metrics.ascent * fontPixels);
+      return { texture: VantorWeb.makeTexture(target.canvas), strip: null, width: width, lines: lines.length,
+               u: width / target.canvas.width, v: height / target.canvas.height, glyphs: null };
+    },
+
+    // Numbers (scores, counters) change every frame while they count: they are set from the
+    // glyphs of one raster per font and size, placed as the browser would lay the string out.
+    numeralCharacters: '0123456789-',
+    isNumeral: function (text) { return /^[0-9-]{1,24}$/.test(text); },
+
+    numeralStrip: function (font, linePixels) {
+      var key = font + '@' + linePixels, strip = VantorWeb.numeralStrips[key];
+      if (strip) return strip;
+      var metrics = VantorWeb.lineHeight(font), fontPixels = linePixels / metrics.line;
+      var css = fontPixels + 'px ' + VantorWeb.fontFamilies[font], measure = VantorWeb.measurer(css);
+      var characters = VantorWeb.numeralCharacters, glyphs = {}, x = 0;
+      for (var i = 0; i < characters.length; ++i) {
+        var m = measure.measureText(characters[i]);
+        // A cell holds the glyph's ink, which may reach past its advance.
+        var left = Math.ceil(Math.max(0, m.actualBoundingBoxLeft || 0)) + 1;
+        var cell = left + Math.ceil(Math.max(m.width, m.actualBoundingBoxRight || 0)) + 1;
+        glyphs[characters[i]] = { x: x, left: left, cell: cell, advance: m.width };
+        x += cell;
+      }
+      var height = Math.max(1, Math.ceil(linePixels)), target = VantorWeb.textCanvas(x, height), context = target.context;
+      context.font = css;
+      context.fillStyle = '#fff';
+      context.textBaseline = 'alphabetic';
+      context.textAlign = 'left';
+      for (var c in glyphs) context.fillText(c, glyphs[c].x + glyphs[c].left, metrics.ascent * fontPixels);
+      strip = VantorWeb.numeralStrips[key] = {
+        key: key, css: css, texture: VantorWeb.makeTexture(target.canvas), glyphs: glyphs, pairs: {}, users: 0,
+        width: target.canvas.width, v: height / target.canvas.height,
+      };
+      return strip;
+    },
+
+    // How far the pen moves over a glyph followed by another, kerning included.
+    pairAdvance: function (strip, first, second) {
+      var pair = first + second, advance = strip.pairs[pair];
+      if (advance === undefined) {
+        var measure = VantorWeb.measurer(strip.css);
+        advance = strip.pairs[pair] = measure.measureText(pair).width - measure.measureText(second).width;
+      }
+      return advance;
+    },
+
+    // The block of a number: per glyph, where it sits across the block (0..1, clipped to the
+    // block as a raster of the whole string would be) and where it is in the strip's texture.
+    numeralBlock: function (font, linePixels, text) {
+      var strip = VantorWeb.numeralStrip(font, linePixels), pens = [], pen = 0;
+      for (var i = 0; i < text.length; ++i) {
+        pens.push(Math.round(pen));
+        pen += i + 1 < text.length ? VantorWeb.pairAdvance(strip, text[i], text[i + 1]) : strip.glyphs[text[i]].advance;
+      }
+      var width = Math.max(1, Math.ceil(pen)), glyphs = [];
+      for (var j = 0; j < text.length; ++j) {
+        var glyph = strip.glyphs[text[j]], start = pens[j] - glyph.left;
+        var from = Math.max(0, start), to = Math.min(width, start + glyph.cell);
+        if (to <= from) continue;
+        glyphs.push(from / width, to / width, (glyph.x + from - start) / strip.width, (glyph.x + to - start) / strip.width);
+      }
+      strip.users++;
+      return { texture: strip.texture, strip: strip, width: width, lines: 1, u: 1, v: strip.v, glyphs: glyphs };
+    },
+
+    // Text is measured on a context of its own, never resized, in the given CSS font.
+    measurer: function (css) {
+      if (!VantorWeb.measureContext) VantorWeb.measureContext = document.createElement('canvas').getContext('2d');
+      // Setting the font parses it: only when it changes.
+      if (css && VantorWeb.measureFont !== css) { VantorWeb.measureContext.font = css; VantorWeb.measureFont = css; }
+      return VantorWeb.measureContext;
     },
 
     lineHeight: function (font) {
       if (!VantorWeb.lineHeightPerPixel[font]) {
-        var context = VantorWeb.scratch(1, 1).context;
-        context.font = '100px ' + VantorWeb.fontFamilies[font];
+        var context = VantorWeb.measurer('100px ' + VantorWeb.fontFamilies[font]);
         var m = context.measureText('Hg');
         var h = (m.fontBoundingBoxAscent || 80) + (m.fontBoundingBoxDescent || 20);
         VantorWeb.lineHeightPerPixel[font] = { line: h / 100, ascent: (m.fontBoundingBoxAscent || 80) / 100 };
@@ -223,7 +366,7 @@ mergeInto(LibraryManager.library, {
 
   vantor_register_sprite__deps: ['$VantorWeb'],
   vantor_register_sprite: function (id, pathPointer) {
-    VantorWeb.sprites[id] = { path: UTF8ToString(pathPointer), image: null, loading: false, failed: false, sizes: {} };
+    VantorWeb.sprites[id] = { path: UTF8ToString(pathPointer), image: null, loading: false, failed: false, sizes: new Map() };
   },
 
   // A sprite not drawn yet whose art loads once the frame on screen is complete.
@@ -232,124 +375,173 @@ mergeInto(LibraryManager.library, {
     VantorWeb.preloads.push(id);
   },
 
-  // Rasterises a text block now (the fonts are loaded before the game starts) and writes its
+  // Makes a text block's raster now (the fonts are loaded before the game starts) and writes its
   // size in line heights to out[0], out[1].
   vantor_register_text__deps: ['$VantorWeb'],
   vantor_register_text: function (id, fontPointer, linePixels, align, textPointer, out) {
     var font = UTF8ToString(fontPointer), text = UTF8ToString(textPointer);
     if (!VantorWeb.fontFamilies[font]) font = 'bold';
-    var metrics = VantorWeb.lineHeight(font), lines = text.split('\n');
-    var fontPixels = linePixels / metrics.line;
-    var measure = VantorWeb.scratch(1, 1).context;
-    measure.font = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
-    var width = 1;
-    for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(measure.measureText(lines[i]).width));
-    var scratch = VantorWeb.scratch(width, Math.max(1, Math.ceil(linePixels * lines.length))), context = scratch.context;
-    context.font = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
-    context.fillStyle = '#fff';
-    context.textBaseline = 'alphabetic';
-    context.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-    var x = align === 0 ? 0 : align === 2 ? width : width / 2;
-    for (var j = 0; j < lines.length; ++j) context.fillText(lines[j], x, j * linePixels + metrics.ascent * fontPixels);
-    VantorWeb.texts[id] = { texture: VantorWeb.makeTexture(scratch.canvas) };
-    HEAPF32[out >> 2] = width / linePixels;
-    HEAPF32[(out >> 2) + 1] = lines.length;
+    var block = VantorWeb.isNumeral(text) ? VantorWeb.numeralBlock(font, linePixels, text)
+                                                    : VantorWeb.textBlock(font, linePixels, align, text);
+    VantorWeb.texts[id] = block;
+    HEAPF32[out >> 2] = block.width / linePixels;
+    HEAPF32[(out >> 2) + 1] = block.lines;
   },
 
+  // A number's glyph raster goes with the last number set from it.
   vantor_release_text__deps: ['$VantorWeb'],
   vantor_release_text: function (id) {
     var text = VantorWeb.texts[id];
-    if (text) { VantorWeb.gl.deleteTexture(text.texture); delete VantorWeb.texts[id]; }
+    if (!text) return;
+    delete VantorWeb.texts[id];
+    if (!text.strip) VantorWeb.gl.deleteTexture(text.texture);
+    else if (--text.strip.users === 0) {
+      VantorWeb.gl.deleteTexture(text.strip.texture);
+      delete VantorWeb.numeralStrips[text.strip.key];
+    }
   },
 
-  // Draws one encoded frame: `count` records of 16 floats (kind, id, affine a b c d tx ty in
-  // canvas pixels, colour r g b a, masked, raster width, raster height, unused). Returns how
-  // many sprites are not drawn from a raster of their own size (their art is still loading,
-  // or their size is moving); with onlyComplete, a frame with any such sprite is not drawn at
-  // all and the canvas keeps what it shows.
+  // Draws the parts of one encoded frame that changed on the canvas, which keeps its pixels
+  // between frames: `count` records of 16 floats (kind, id, affine a b c d tx ty in canvas pixels,
+  // colour r g b a, masked, raster width, raster height, unused) and `areaCount` areas of 4 ints
+  // (x0 y0 x1 y1 in canvas pixels, y down), each cleared and drawn again from the records over it,
+  // with the areas last drawn from stand-in rasters. Returns how many sprites are not drawn from
+  // a raster of their own size (their art is still loading, or their size is moving); with
+  // onlyComplete, a frame with any such sprite is not drawn at all and the canvas keeps what it
+  // shows.
   vantor_gl_draw__deps: ['$VantorWeb'],
-  vantor_gl_draw: function (records, count, width, height, clearR, clearG, clearB, onlyComplete) {
+  vantor_gl_draw: function (records, count, width, height, clearR, clearG, clearB, areasPointer, areaCount, onlyComplete) {
     var gl = VantorWeb.gl;
     if (!gl) return 0;
-    VantorWeb.frame++;
+    var frame = ++VantorWeb.frame;
     var data = HEAPF32.subarray(records >> 2, (records >> 2) + count * 16);
-    var textures = VantorWeb.recordTextures, pending = 0;
-    textures.length = count;
-    for (var t = 0; t < count; ++t) {
-      var texture = VantorWeb.white, kind = data[t * 16];
-      if (data[t * 16 + 11] <= 0) texture = null;
-      else if (kind === 1) {
-        texture = VantorWeb.spriteTexture(data[t * 16 + 1], data[t * 16 + 13], data[t * 16 + 14]);
-        if (!VantorWeb.exact) pending++;
+
+    // Every record's texture is looked up, drawn or not, so that the rasters in use stay.
+    var textures = VantorWeb.recordTextures || (VantorWeb.recordTextures = []);
+    var blocks = VantorWeb.recordBlocks || (VantorWeb.recordBlocks = []);
+    var bounds = VantorWeb.recordBounds;
+    if (!bounds || bounds.length < count * 4) bounds = VantorWeb.recordBounds = new Float32Array(count * 8);
+    var pending = 0, stale = [];
+    for (var n = 0; n < count; ++n) {
+      var o = n * 16, kind = data[o], texture = VantorWeb.white;
+      var halfW = 0.5 * (Math.abs(data[o + 2]) + Math.abs(data[o + 4])), halfH = 0.5 * (Math.abs(data[o + 3]) + Math.abs(data[o + 5]));
+      bounds[n * 4] = data[o + 6] - halfW; bounds[n * 4 + 1] = data[o + 7] - halfH;
+      bounds[n * 4 + 2] = data[o + 6] + halfW; bounds[n * 4 + 3] = data[o + 7] + halfH;
+      if (kind === 1) {
+        texture = VantorWeb.spriteTexture(data[o + 1], data[o + 13], data[o + 14]);
+        if (!VantorWeb.exact) {
+          pending++;
+          stale.push(Math.floor(bounds[n * 4]) - 1, Math.floor(bounds[n * 4 + 1]) - 1,
+                     Math.ceil(bounds[n * 4 + 2]) + 1, Math.ceil(bounds[n * 4 + 3]) + 1);
+        }
       } else if (kind === 2) {
-        var text = VantorWeb.texts[data[t * 16 + 1]];
+        var text = VantorWeb.texts[data[o + 1]];
         texture = text ? text.texture : null;
+        blocks[n] = text;
       }
-      textures[t] = texture;
+      textures[n] = texture;
     }
+
     if (onlyComplete && pending > 0) return pending;
     // What the frame does not show yet waits for it, so as not to delay the art it does show.
     while (VantorWeb.preloads.length) VantorWeb.loadArt(VantorWeb.sprites[VantorWeb.preloads.pop()]);
-    gl.viewport(0, 0, width, height);
-    gl.uniform2f(VantorWeb.screenUniform, width, height);
-    gl.clearColor(clearR, clearG, clearB, 1);
-    gl.clearStencil(0);
-    gl.clear(gl.COLOR_BUFFER_BIT | gl.STENCIL_BUFFER_BIT);
-    // The frame's quads go into one vertex array, uploaded once; each run of quads that share a
-    // texture and a stencil mode is then one draw call.
-    var vertices = VantorWeb.vertices, used = 0, runs = [], run = null;
-    var corners = [[-0.5, -0.5, 0, 1], [0.5, -0.5, 1, 1], [0.5, 0.5, 1, 0], [-0.5, -0.5, 0, 1], [0.5, 0.5, 1, 0], [-0.5, 0.5, 0, 0]];
-    // Stencil modes: 0 draws everywhere, 1 writes the mask region, 2 draws inside it.
-    function quad(o, texture, mode) {
-      if (!run || run.texture !== texture || run.mode !== mode) { run = { texture: texture, mode: mode, first: used, count: 0 }; runs.push(run); }
+
+    var areas = [];
+    for (var a = 0; a < areaCount; ++a) {
+      var p = (areasPointer >> 2) + a * 4;
+      areas.push(HEAP32[p], HEAP32[p + 1], HEAP32[p + 2], HEAP32[p + 3]);
+    }
+    var previous = VantorWeb.stale;
+    for (var q = 0; q < previous.length; q += 4) {
+      var x0 = Math.max(0, previous[q]), y0 = Math.max(0, previous[q + 1]);
+      var x1 = Math.min(width, previous[q + 2]), y1 = Math.min(height, previous[q + 3]);
+      if (x1 > x0 && y1 > y0) areas.push(x0, y0, x1, y1);
+    }
+    VantorWeb.stale = stale;
+
+    // Each area's quads, masks first: everything drawn inside a mask is clipped to the union of
+    // the masks' quads. They all go into one vertex array, uploaded once; each run of quads that
+    // share a texture and a stencil mode in an area is one draw call.
+    var vertices = VantorWeb.vertices, runs = VantorWeb.runs, used = 0, runCount = 0;
+    // A quad over the part x0..x1 (-0.5..0.5) of a record's quad, from texture coordinates u0..u1
+    // across and 0..v down.
+    function quad(o, texture, mode, area, x0, x1, u0, u1, v) {
+      var r = (runCount - 1) * 5;
+      if (runCount === 0 || runs[r] !== texture || runs[r + 1] !== mode || runs[r + 4] !== area) {
+        r = runCount++ * 5;
+        runs[r] = texture; runs[r + 1] = mode; runs[r + 2] = used; runs[r + 3] = 0; runs[r + 4] = area;
+      }
       if ((used + 6) * 8 > vertices.length) {
         var bigger = new Float32Array(vertices.length * 2);
         bigger.set(vertices.subarray(0, used * 8));
         vertices = VantorWeb.vertices = bigger;
       }
+      var a = data[o + 2], b = data[o + 3], c = data[o + 4], d = data[o + 5], tx = data[o + 6], ty = data[o + 7];
+      var cr = data[o + 8], cg = data[o + 9], cb = data[o + 10], ca = data[o + 11];
+      // Two triangles: (x0,-) (x1,-) (x1,+) and (x0,-) (x1,+) (x0,+); y + is the top of the quad.
       for (var k = 0; k < 6; ++k) {
-        var x = corners[k][0], y = corners[k][1], v = (used + k) * 8;
-        vertices[v] = data[o + 2] * x + data[o + 4] * y + data[o + 6];
-        vertices[v + 1] = data[o + 3] * x + data[o + 5] * y + data[o + 7];
-        vertices[v + 2] = corners[k][2]; vertices[v + 3] = corners[k][3];
-        vertices[v + 4] = data[o + 8]; vertices[v + 5] = data[o + 9]; vertices[v + 6] = data[o + 10]; vertices[v + 7] = data[o + 11];
+        var right = k === 1 || k === 2 || k === 4, top = k === 2 || k === 4 || k === 5;
+        var x = right ? x1 : x0, y = top ? 0.5 : -0.5, at = (used + k) * 8;
+        vertices[at] = a * x + c * y + tx;
+        vertices[at + 1] = b * x + d * y + ty;
+        vertices[at + 2] = right ? u1 : u0; vertices[at + 3] = top ? 0 : v;
+        vertices[at + 4] = cr; vertices[at + 5] = cg; vertices[at + 6] = cb; vertices[at + 7] = ca;
       }
       used += 6;
-      run.count += 6;
+      runs[r + 3] += 6;
     }
-    // Masks first: everything drawn inside a mask is clipped to the union of the masks' quads.
-    for (var i = 0; i < count; ++i) {
-      if (data[i * 16] === 3) quad(i * 16, VantorWeb.white, 1);
-    }
-    for (var n = 0; n < count; ++n) {
-      var o = n * 16;
-      if (data[o] === 3 || !textures[n]) continue;
-      quad(o, textures[n], data[o + 12] ? 2 : 0);
-    }
-    if (used > 0) gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, used * 8), gl.STREAM_DRAW);
-    var stencil = 0;
-    for (var r = 0; r < runs.length; ++r) {
-      var mode = runs[r].mode;
-      if (mode !== stencil) {
-        stencil = mode;
-        if (mode === 0) { gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); }
-        else if (mode === 1) {
-          gl.enable(gl.STENCIL_TEST);
-          gl.colorMask(false, false, false, false);
-          gl.stencilFunc(gl.ALWAYS, 1, 0xff);
-          gl.stencilOp(gl.KEEP, gl.KEEP, gl.REPLACE);
-        } else {
-          gl.enable(gl.STENCIL_TEST);
-          gl.colorMask(true, true, true, true);
-          gl.stencilFunc(gl.EQUAL, 1, 0xff);
-          gl.stencilOp(gl.KEEP, gl.KEEP, gl.KEEP);
+    for (var area = 0; area < areas.length; area += 4) {
+      var ax0 = areas[area], ay0 = areas[area + 1], ax1 = areas[area + 2], ay1 = areas[area + 3];
+      for (var pass = 0; pass < 2; ++pass) {
+        for (var i = 0; i < count; ++i) {
+          var isMask = data[i * 16] === 3;
+          if (isMask !== (pass === 0) || !textures[i]) continue;
+          if (bounds[i * 4] >= ax1 || bounds[i * 4 + 2] <= ax0 || bounds[i * 4 + 1] >= ay1 || bounds[i * 4 + 3] <= ay0) continue;
+          var stencilMode = isMask ? 1 : data[i * 16 + 12] ? 2 : 0, block = data[i * 16] === 2 ? blocks[i] : null;
+          if (!block) quad(i * 16, textures[i], stencilMode, area, -0.5, 0.5, 0, 1, 1);
+          else if (!block.glyphs) quad(i * 16, textures[i], stencilMode, area, -0.5, 0.5, 0, block.u, block.v);
+          else {
+            for (var g = 0; g < block.glyphs.length; g += 4)
+              quad(i * 16, textures[i], stencilMode, area, block.glyphs[g] - 0.5, block.glyphs[g + 1] - 0.5, block.glyphs[g + 2],
+                   block.glyphs[g + 3], block.v);
+          }
         }
       }
-      gl.bindTexture(gl.TEXTURE_2D, runs[r].texture);
-      gl.drawArrays(gl.TRIANGLES, runs[r].first, runs[r].count);
+    }
+    if (used > 0) gl.bufferData(gl.ARRAY_BUFFER, vertices.subarray(0, used * 8), gl.STREAM_DRAW);
+
+    gl.viewport(0, 0, width, height);
+    gl.uniform2f(VantorWeb.screenUniform, width, height);
+    gl.clearColor(clearR, clearG, clearB, 1);
+    gl.clearStencil(0);
+    var stencil = 0, run = 0;
+    for (var at = 0; at < areas.length; at += 4) {
+      gl.scissor(areas[at], height - areas[at + 3], areas[at + 2] - areas[at], areas[at + 3] - areas[at + 1]);
+      if (stencil !== 0) { stencil = 0; gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); }
+      gl.clear(gl.COLOR_BUFFER_BIT | gl.STENCIL_BUFFER_BIT);
+      for (; run < runCount && runs[run * 5 + 4] === at; ++run) {
+        var mode = runs[run * 5 + 1];
+        if (mode !== stencil) {
+          stencil = mode;
+          if (mode === 0) { gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); }
+          else if (mode === 1) {
+            gl.enable(gl.STENCIL_TEST);
+            gl.colorMask(false, false, false, false);
+            gl.stencilFunc(gl.ALWAYS, 1, 0xff);
+            gl.stencilOp(gl.KEEP, gl.KEEP, gl.REPLACE);
+          } else {
+            gl.enable(gl.STENCIL_TEST);
+            gl.colorMask(true, true, true, true);
+            gl.stencilFunc(gl.EQUAL, 1, 0xff);
+            gl.stencilOp(gl.KEEP, gl.KEEP, gl.KEEP);
+          }
+        }
+        gl.bindTexture(gl.TEXTURE_2D, runs[run * 5]);
+        gl.drawArrays(gl.TRIANGLES, runs[run * 5 + 2], runs[run * 5 + 3]);
+      }
     }
     if (stencil !== 0) { gl.disable(gl.STENCIL_TEST); gl.colorMask(true, true, true, true); }
-    if (VantorWeb.frame % 60 === 0) VantorWeb.evictSprites(300);
+    if (frame % 60 === 0) VantorWeb.evictSprites(300);
     return pending;
   },
 

@@ -1,0 +1,144 @@
+#include "platform/backend/web/FrameDamage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/backend/web/FrameEncoder.h"
+
+namespace web {
+
+namespace {
+// More edits than this between two frames is a new screen rather than a change of one.
+constexpr int kMostEdits = 160;
+constexpr size_t kMostRects = 6;
+// Each area drawn costs a pass over the frame's records and a clear of its own; two areas are
+// drawn as one when that covers little more than the two.
+constexpr long kMergeSlackShare = 64;  // of the canvas
+// Past this share of the canvas, one full redraw costs no more than the parts.
+constexpr double kWholeCanvasShare = 0.6;
+
+bool SameRecord(const float* a, const float* b) { return std::memcmp(a, b, kRecordFloats * sizeof(float)) == 0; }
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+}  // namespace
+
+const std::vector<PixelRect>& FrameDamage::Between(const std::vector<float>& before, const std::vector<float>& after,
+                                                   int width, int height) {
+  rects_.clear();
+  width_ = width;
+  height_ = height;
+  unbounded_ = false;
+  if (before.empty() || !MatchRecords(before, after)) {
+    WholeCanvas();
+    return rects_;
+  }
+  const size_t beforeCount = before.size() / kRecordFloats, afterCount = after.size() / kRecordFloats;
+  for (size_t i = 0; i < beforeCount; ++i)
+    if (!keptBefore_[i]) Mark(&before[i * kRecordFloats]);
+  for (size_t i = 0; i < afterCount; ++i)
+    if (!keptAfter_[i]) Mark(&after[i * kRecordFloats]);
+  if (unbounded_) WholeCanvas();
+  else Merge();
+  return rects_;
+}
+
+// Myers' shortest edit script, with the furthest reach of every diagonal kept per edit count so
+// that the path can be walked back; gives up past kMostEdits.
+bool FrameDamage::MatchRecords(const std::vector<float>& before, const std::vector<float>& after) {
+  const int n = static_cast<int>(before.size() / kRecordFloats), m = static_cast<int>(after.size() / kRecordFloats);
+  const int most = std::min(n + m, kMostEdits);
+  const int offset = most + 1;
+  furthest_.assign(2 * most + 3, 0);
+  keptBefore_.assign(n, 0);
+  keptAfter_.assign(m, 0);
+  auto same = [&](int x, int y) { return SameRecord(&before[x * kRecordFloats], &after[y * kRecordFloats]); };
+  int edits = -1;
+  for (int d = 0; d <= most && edits < 0; ++d) {
+    if (trace_.size() <= static_cast<size_t>(d)) trace_.emplace_back();
+    trace_[d] = furthest_;
+    for (int k = -d; k <= d; k += 2) {
+      int x = (k == -d || (k != d && furthest_[offset + k - 1] < furthest_[offset + k + 1])) ? furthest_[offset + k + 1]
+                                                                                            : furthest_[offset + k - 1] + 1;
+      int y = x - k;
+      while (x < n && y < m && same(x, y)) ++x, ++y;
+      furthest_[offset + k] = x;
+      if (x >= n && y >= m) {
+        edits = d;
+        break;
+      }
+    }
+  }
+  if (edits < 0) return false;
+
+  // Walk back from the end: the diagonal runs are the records both frames keep.
+  int x = n, y = m;
+  for (int d = edits; d > 0; --d) {
+    const std::vector<int>& reach = trace_[d];
+    const int k = x - y;
+    const int previousK = (k == -d || (k != d && reach[offset + k - 1] < reach[offset + k + 1])) ? k + 1 : k - 1;
+    const int previousX = reach[offset + previousK], previousY = previousX - previousK;
+    while (x > previousX && y > previousY) keptBefore_[--x] = keptAfter_[--y] = 1;
+    x = previousX;
+    y = previousY;
+  }
+  while (x > 0 && y > 0) keptBefore_[--x] = keptAfter_[--y] = 1;
+  return true;
+}
+
+void FrameDamage::Mark(const float* record) {
+  const float a = record[2], b = record[3], c = record[4], d = record[5], tx = record[6], ty = record[7];
+  const float halfWidth = 0.5f * (std::fabs(a) + std::fabs(c)), halfHeight = 0.5f * (std::fabs(b) + std::fabs(d));
+  if (!std::isfinite(halfWidth + halfHeight + tx + ty)) {
+    unbounded_ = true;
+    return;
+  }
+  // A pixel more on each side: a quad's edge pixels are blended with what lies under them.
+  auto clampX = [this](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(width_))); };
+  auto clampY = [this](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(height_))); };
+  const PixelRect rect{clampX(std::floor(tx - halfWidth) - 1), clampY(std::floor(ty - halfHeight) - 1),
+                       clampX(std::ceil(tx + halfWidth) + 1), clampY(std::ceil(ty + halfHeight) + 1)};
+  if (rect.x1 > rect.x0 && rect.y1 > rect.y0) rects_.push_back(rect);
+}
+
+void FrameDamage::Merge() {
+  const long canvas = static_cast<long>(width_) * height_;
+  const long slack = canvas / kMergeSlackShare;
+  std::vector<PixelRect> merged;
+  for (PixelRect rect : rects_) {
+    // Folding one in can make the result worth folding into another.
+    for (bool folded = true; folded;) {
+      folded = false;
+      for (auto it = merged.begin(); it != merged.end(); ++it) {
+        if (Union(*it, rect).Area() <= it->Area() + rect.Area() + slack) {
+          rect = Union(*it, rect);
+          merged.erase(it);
+          folded = true;
+          break;
+        }
+      }
+    }
+    merged.push_back(rect);
+  }
+  while (merged.size() > kMostRects) {
+    size_t bestI = 0, bestJ = 1;
+    long bestGrowth = -1;
+    for (size_t i = 0; i < merged.size(); ++i)
+      for (size_t j = i + 1; j < merged.size(); ++j) {
+        const long growth = Union(merged[i], merged[j]).Area() - merged[i].Area() - merged[j].Area();
+        if (bestGrowth < 0 || growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+      }
+    merged[bestI] = Union(merged[bestI], merged[bestJ]);
+    merged.erase(merged.begin() + static_cast<long>(bestJ));
+  }
+  long area = 0;
+  for (const PixelRect& rect : merged) area += rect.Area();
+  rects_ = std::move(merged);
+  if (static_cast<double>(area) > kWholeCanvasShare * static_cast<double>(canvas)) WholeCanvas();
+}
+
+void FrameDamage::WholeCanvas() { rects_.assign(1, PixelRect{0, 0, width_, height_}); }
+
+}  // namespace web

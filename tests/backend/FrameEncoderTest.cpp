@@ -1,0 +1,87 @@
+// Texts whose size tweens (a pop-up growing in) are drawn from a raster of a near size while the
+// size moves, so that the browser rasterises a few sizes rather than one per frame, but never
+// from one so small that it shows blurred, and every size that holds gets its own raster.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/backend/raster/RasterBuckets.h"
+#include "platform/backend/web/FrameEncoder.h"
+
+namespace {
+std::map<int, int> registeredLinePixels;  // text id -> the line height it was rasterised at
+}
+
+// The page's side, as the encoder calls it.
+extern "C" {
+void vantor_register_sprite(int, const char*) {}
+void vantor_preload_sprite(int) {}
+void vantor_register_text(int id, const char*, int linePixels, int, const char* text, float* sizeInLines) {
+  registeredLinePixels[id] = linePixels;
+  sizeInLines[0] = 0.5f * static_cast<float>(std::strlen(text));
+  sizeInLines[1] = 1;
+}
+void vantor_release_text(int id) { registeredLinePixels.erase(id); }
+}
+
+namespace {
+
+engine::DrawCommand Text(const std::string& text, float linePixels) {
+  engine::DrawCommand command;
+  command.kind = engine::DrawKind::Text;
+  command.space = engine::DrawSpace::Screen;
+  command.text = text;
+  command.font = "bold";
+  command.fontSize = linePixels;
+  command.color = engine::Color::white();
+  return command;
+}
+
+// The line heights the frame's texts were rasterised at, in draw order.
+std::vector<int> RasterSizes(web::FrameEncoder& encoder, const std::vector<engine::DrawCommand>& commands) {
+  engine::DrawList list;
+  list.screenWidth = 1000;
+  list.screenHeight = 1000;
+  list.commands = commands;
+  const std::vector<float>& records = encoder.Encode(list);
+  std::vector<int> sizes;
+  for (size_t at = 0; at < records.size(); at += web::kRecordFloats) sizes.push_back(registeredLinePixels.at(static_cast<int>(records[at + 1])));
+  return sizes;
+}
+
+class TextStandInTest : public ::testing::Test {
+ protected:
+  void SetUp() override { registeredLinePixels.clear(); }
+};
+
+TEST_F(TextStandInTest, AGrowingTextIsDrawnFromFewSharpEnoughRastersAndEndsOnItsOwn) {
+  web::FrameEncoder encoder;
+  int steps = 0;
+  for (float size = 20; size < 200; size *= 1.06f, ++steps) {
+    const int drawnAt = RasterSizes(encoder, {Text("Excellent!", size)}).at(0);
+    EXPECT_GE(drawnAt * 1.5f, raster::TextBucket(size)) << "a raster of " << drawnAt << " px drawn at " << size << " px";
+  }
+  EXPECT_LT(registeredLinePixels.size() * 3, static_cast<size_t>(steps)) << "rasterised at most steps of the tween";
+  std::vector<int> held;
+  for (int frame = 0; frame < 12; ++frame) held = RasterSizes(encoder, {Text("Excellent!", 200)});
+  EXPECT_EQ(held, std::vector<int>{raster::TextBucket(200)});
+}
+
+TEST_F(TextStandInTest, OneStringShownAtTwoSizesGetsARasterOfEach) {
+  web::FrameEncoder encoder;
+  std::vector<int> sizes;
+  for (int frame = 0; frame < 12; ++frame) sizes = RasterSizes(encoder, {Text("Classic", 60), Text("Classic", 72)});
+  EXPECT_EQ(sizes, (std::vector<int>{60, 72}));
+}
+
+TEST_F(TextStandInTest, EachValueOfACountingNumberIsDrawnAsItself) {
+  web::FrameEncoder encoder;
+  for (int value = 100; value < 130; ++value) {
+    RasterSizes(encoder, {Text(std::to_string(value), 144)});
+    EXPECT_EQ(registeredLinePixels.size(), static_cast<size_t>(value - 99)) << "the value " << value << " got no raster";
+  }
+}
+
+}  // namespace

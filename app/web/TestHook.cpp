@@ -13,6 +13,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Physics2D.h"
+#include "platform/engine/UI.h"
 
 namespace webhook {
 
@@ -71,6 +72,14 @@ std::optional<std::string> ButtonPointJson(const std::string& name) {
   const std::optional<engine::Vector2> centre = button->ScreenCentre();
   if (!centre) return std::nullopt;
   return CssPointOfScreen(*centre);
+}
+
+std::optional<std::string> FocusedFieldPointJson() {
+  const engine::InputField* field = engine::FocusedInputField();
+  if (field == nullptr) return std::nullopt;
+  auto* rect = field->gameObject()->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return std::nullopt;
+  return CssPointOfScreen(rect->screenTransform().Apply({0, 0}));
 }
 
 std::optional<std::string> DropPointJson(int row, int column) {

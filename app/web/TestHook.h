@@ -17,6 +17,8 @@ std::optional<std::string> PressPointJson(int slot);
 std::optional<std::string> CellPointJson(int row, int column);
 // The middle of a named button ("PANEL/BUTTON") a tap would reach now, or nothing.
 std::optional<std::string> ButtonPointJson(const std::string& name);
+// The middle of the text box that has the focus, or nothing.
+std::optional<std::string> FocusedFieldPointJson();
 // Where the finger puts the lifted piece's anchor on (row, column), or nothing with no lifted piece.
 std::optional<std::string> DropPointJson(int row, int column);
 

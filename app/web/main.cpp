@@ -35,6 +35,11 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_test_button_point(const char* name) {
   answer = webhook::ButtonPointJson(name).value_or("null");
   return answer.c_str();
 }
+EMSCRIPTEN_KEEPALIVE const char* vantor_test_field_point() {
+  static std::string answer;
+  answer = webhook::FocusedFieldPointJson().value_or("null");
+  return answer.c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* vantor_test_drop_point(int row, int column) {
   static std::string answer;
   answer = webhook::DropPointJson(row, column).value_or("null");

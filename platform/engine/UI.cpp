@@ -74,6 +74,13 @@ GameObject* TopmostAt(Vector2 screen) {
   return nullptr;
 }
 
+template <class T>
+T* FindUp(GameObject* object) {
+  for (Transform* t = object->transform(); t; t = t->parent())
+    if (auto* found = t->gameObject()->GetComponent<T>()) return found;
+  return nullptr;
+}
+
 // Routes the first touch to buttons and text inputs.
 class UiInput {
  public:
@@ -105,16 +112,12 @@ class UiInput {
     focused_ = field;
     if (field) field->isFocused = true;
   }
-  InputField* focused() const { return focused_ && focused_->isFocused ? focused_.get() : nullptr; }
-
- private:
-  template <class T>
-  static T* FindUp(GameObject* object) {
-    for (Transform* t = object->transform(); t; t = t->parent())
-      if (auto* found = t->gameObject()->GetComponent<T>()) return found;
-    return nullptr;
+  // A box hidden with its dialog keeps its focus flag but takes no more text.
+  InputField* focused() const {
+    return focused_ && focused_->isFocused && focused_->gameObject()->activeInHierarchy() ? focused_.get() : nullptr;
   }
 
+ private:
   Ref<Button> pressed_;
   Ref<InputField> focused_;
 };
@@ -201,6 +204,11 @@ int CharacterCount(const std::string& text) {
 }  // namespace
 
 InputField* FocusedInputField() { return World::Current().Extension<UiInput>().focused(); }
+
+InputField* InputFieldAt(Vector2 screenPoint) {
+  GameObject* hit = RaycastUI(screenPoint);
+  return hit ? FindUp<InputField>(hit) : nullptr;
+}
 
 void InputField::ActivateInputField() { World::Current().Extension<UiInput>().Focus(this); }
 

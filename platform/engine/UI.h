@@ -105,5 +105,7 @@ class InputField : public Component {
 
 // The text input that has the focus now, or nullptr.
 InputField* FocusedInputField();
+// The text input a touch beginning at a screen point would focus, or nullptr.
+InputField* InputFieldAt(Vector2 screenPoint);
 
 }  // namespace engine

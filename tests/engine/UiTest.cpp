@@ -149,6 +149,22 @@ TEST_F(UiTest, TextInputTakesFocusOnATouchAndReceivesTypedText) {
   EXPECT_EQ(field->text, "Zo");
 }
 
+// What a page needs to raise a phone's keyboard in time: which box a tap lands on before the
+// frame has seen it, and which box has the focus (none once it is hidden with its dialog).
+TEST_F(UiTest, TheBoxUnderATapAndTheFocusedBoxAreKnownAndAHiddenBoxHasNoFocus) {
+  auto* dialog = Widget("dialog", canvas, {0.5f, 0.5f}, {0, 0}, {600, 300});
+  auto* field = Widget("input", dialog->transform(), {0.5f, 0.5f}, {0, 0}, {400, 100})->AddComponent<engine::InputField>();
+  EXPECT_EQ(engine::InputFieldAt({270, 480}), field);
+  EXPECT_EQ(engine::InputFieldAt({20, 20}), nullptr);
+  EXPECT_EQ(engine::FocusedInputField(), nullptr);
+
+  TouchFrame(TouchPhase::Began, {270, 480});
+  EXPECT_EQ(engine::FocusedInputField(), field);
+  dialog->SetActive(false);
+  EXPECT_EQ(engine::FocusedInputField(), nullptr) << "a hidden box still counts as focused";
+  EXPECT_EQ(engine::InputFieldAt({270, 480}), nullptr) << "a tap finds a hidden box";
+}
+
 // A slow frame (a phone, a page stepping on a timer while idle) gathers several keys: every
 // deletion counts, in its place among the characters typed.
 TEST_F(UiTest, TextInputTakesEveryKeyOfAFrameInTheOrderTheyCame) {

@@ -466,7 +466,7 @@ const CASES = {
     });
   },
 
-  async 'the leaderboard shows the leaders and the player\'s rank from the server, takes a name typed on a keyboard, and only a notice with the server gone'() {
+  async 'the leaderboard shows the leaders and the player\'s rank from the server, takes a name typed on a physical or an on-screen keyboard, and only a notice with the server gone'() {
     const board = await startLeaderboard(leaderboardTool);
     // The site as built for a deployment whose leaderboard is this server, on another origin.
     const site = await serve(siteFolder, { replaced: { '/vantor.data': dataWithBuildSettings(siteFolder, { leaderboardServer: board.url }) } });
@@ -497,20 +497,53 @@ const CASES = {
         const plates = await brightBands(page, picture, list, 66);
         check(plates.length === shown.rows.length + 1, `the panel shows ${plates.length} rows (${JSON.stringify(plates)})`);
 
-        // A name typed on a keyboard: two characters cannot be confirmed, three can, and the
-        // board the server sends back carries the new name.
+        // The rename box takes the game's focus and, with it, a hidden text element of the page's
+        // does, which a phone's on-screen keyboard types into.
         await tapButton(page, 'LeaderBoard/Rename');
         await waitFor(page, 'the rename dialog', () => window.vantor.state().leaderboard.rename);
         await waitFor(page, 'the confirm button', () => window.vantor.buttonPoint('LeaderBoard/OK') !== null);
+        await waitFor(page, 'the text element to take the focus', () => document.activeElement.tagName === 'INPUT', null, 5000);
+        const element = await page.evaluate(() => {
+          const input = document.activeElement, box = input.getBoundingClientRect();
+          return { fontSize: parseFloat(getComputedStyle(input).fontSize), value: input.value, width: box.width, opacity: getComputedStyle(input).opacity };
+        });
+        check(element.value === me, `the text element holds '${element.value}', the box '${me}'`);
+        check(element.fontSize >= 16 && element.width <= 1 && element.opacity === '0', `the text element would show or zoom the page: ${JSON.stringify(element)}`);
+
+        // A physical keyboard types each key once: two characters cannot be confirmed, three can.
         for (let i = 0; i < me.length; ++i) await page.keyboard.press('Backspace');
         await page.keyboard.type('Ab');
         await waitFor(page, 'two characters to be refused', () => window.vantor.buttonPoint('LeaderBoard/OK') === null, null, 5000);
-        await page.keyboard.type('e');
+        await page.keyboard.type('c');
+        await waitFor(page, 'three characters to be taken', () => window.vantor.buttonPoint('LeaderBoard/OK') !== null, null, 5000);
+
+        // The player put the keyboard away; a tap on the box brings it back, so the element is
+        // focused within the tap's own touchend, as a phone requires.
+        await page.evaluate(() => {
+          document.activeElement.blur();
+          window.focusedInTouchEnd = null;
+          window.addEventListener('touchend', () => { window.focusedInTouchEnd = document.activeElement.tagName === 'INPUT'; }, { once: true });
+        });
+        const box = await page.evaluate(() => window.vantor.focusedFieldPoint());
+        await page.touchscreen.tap(box.x, box.y);
+        check(await page.evaluate(() => window.focusedInTouchEnd) === true, 'a tap on the rename box did not focus the text element inside the tap');
+        // An on-screen keyboard sends no key presses, only changes of the text: two deletions,
+        // a typed letter, and a word composed by an input method and then committed.
+        await page.evaluate(() => { document.execCommand('delete'); document.execCommand('delete'); });
+        await page.keyboard.insertText('b');
+        await waitFor(page, 'two characters to be refused', () => window.vantor.buttonPoint('LeaderBoard/OK') === null, null, 5000);
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Input.imeSetComposition', { text: 'e', selectionStart: 1, selectionEnd: 1 });
+        await cdp.send('Input.insertText', { text: 'e' });
+        await waitFor(page, 'three characters to be taken', () => window.vantor.buttonPoint('LeaderBoard/OK') !== null, null, 5000);
+        check(await page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale].join()) === '0,0,1', 'typing scrolled or zoomed the page');
         await tapButton(page, 'LeaderBoard/OK');
         await waitFor(page, 'the board under the new name', () => {
           const shown = window.vantor.state().leaderboard;
           return shown && !shown.rename && !shown.loading && shown.rows.some((row) => row.name === 'Abe');
         });
+        // With the dialog gone the keyboard goes too.
+        await waitFor(page, 'the text element to let go', () => document.activeElement.tagName !== 'INPUT', null, 5000);
         const renamed = (await state(page)).leaderboard;
         check(JSON.stringify(renamed.player) === JSON.stringify({ rank: 3, name: 'Abe', score: 2000 }), `after the rename the player's row is ${JSON.stringify(renamed.player)}`);
         check(!renamed.rows.some((row) => row.name === me), `the old name is still on the board: ${JSON.stringify(renamed.rows)}`);

@@ -153,6 +153,7 @@
       },
       dropPoint: function (row, column) { return call('vantor_test_drop_point', [row, column]); },
       redrawWhole: function () { Module._vantor_test_redraw_whole(); },
+      focusedFieldPoint: function () { return call('vantor_test_field_point'); },
       clipsReady: function () { return web ? Object.keys(web.clips).length + pendingClips.length : 0; },
       audioState: function () { return web && web.audio ? web.audio.state : 'none'; },
       // The mean colour [r, g, b] of a square of the first frame around a point, in page pixels.

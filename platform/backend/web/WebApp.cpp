@@ -10,6 +10,7 @@
 
 #include "platform/backend/web/WebPlatform.h"
 #include "platform/backend/web/WebShareSheet.h"
+#include "platform/backend/web/WebTextInput.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/services/Services.h"
@@ -24,6 +25,11 @@ void vantor_leave_page();
 // The page's events and the back gesture, forwarded by the page's script.
 EMSCRIPTEN_KEEPALIVE void vantor_web_event(int event) {
   if (web::WebApp* app = web::WebApp::current()) app->HandlePageEvent(static_cast<web::PageEvent>(event));
+}
+
+// Text typed into the page's text element: characters, and '\b' for each one deleted.
+EMSCRIPTEN_KEEPALIVE void vantor_web_typed(const char* text) {
+  if (web::WebApp* app = web::WebApp::current()) app->TypeFromPage(text);
 }
 }
 
@@ -111,6 +117,7 @@ void WebApp::RunFrame() {
   }
   if (auto touch = touch_.NextFrame()) input_.AddTouch(*touch);
   engine::StepFrame(*world_, input_, engine::BoundedFrameSeconds(elapsedMs / 1000));
+  textInput_.FrameStepped();
   Draw(now);
   if (platform_->TakeQuitRequest()) {
     // A page cannot close itself: the game is saved and the browser goes back past it.
@@ -253,6 +260,11 @@ void WebApp::HandlePageEvent(PageEvent event) {
   }
 }
 
+void WebApp::TypeFromPage(const char* text) {
+  Wake();
+  input_.TypeText(text);
+}
+
 void WebApp::InstallInputCallbacks() {
   // Touches: returning true keeps the browser from making mouse events and gestures of them.
   auto onTouch = [](int type, const EmscriptenTouchEvent* event, void* user) -> EM_BOOL {
@@ -265,8 +277,12 @@ void WebApp::InstallInputCallbacks() {
       const long pointer = point.identifier;
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART) app->touch_.Press(pointer, at);
       else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) app->touch_.Move(pointer, at);
-      else if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->touch_.Release(pointer, at);
-      else app->touch_.Cancel();
+      else if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
+        app->touch_.Release(pointer, at);
+        app->textInput_.TapEnded(at);
+      } else {
+        app->touch_.Cancel();
+      }
     }
     return EM_TRUE;
   };
@@ -290,7 +306,10 @@ void WebApp::InstallInputCallbacks() {
     const engine::Vector2 at = app->CssToScreen(event->targetX, event->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) app->touch_.Press(kMousePointer, at);
     else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) app->touch_.Move(kMousePointer, at);
-    else app->touch_.Release(kMousePointer, at);
+    else {
+      app->touch_.Release(kMousePointer, at);
+      app->textInput_.TapEnded(at);
+    }
     return EM_TRUE;
   };
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
@@ -301,13 +320,17 @@ void WebApp::InstallInputCallbacks() {
     auto* app = static_cast<WebApp*>(user);
     if (event->repeat && std::strcmp(event->key, "Backspace") != 0) return EM_FALSE;
     app->Wake();
-    if (auto key = EngineKey(*event)) app->input_.PressKey(*key);
+    // While the page's text element has the keys, their characters and deletions reach the game
+    // as changes of its text; taking them here too would type everything twice.
+    const bool elementTypes = WebTextInput::HasKeys();
+    const bool backspace = std::strcmp(event->key, "Backspace") == 0;
+    if (auto key = EngineKey(*event); key && !(elementTypes && backspace)) app->input_.PressKey(*key);
     // One character typed (not a shortcut) is text for an input field.
-    if (!event->ctrlKey && !event->metaKey && !event->altKey && std::strlen(event->key) > 0 &&
+    if (!elementTypes && !event->ctrlKey && !event->metaKey && !event->altKey && std::strlen(event->key) > 0 &&
         std::strlen(event->key) <= 4 && static_cast<unsigned char>(event->key[0]) >= 0x20 &&
         (std::strlen(event->key) == 1 || static_cast<unsigned char>(event->key[0]) >= 0x80))
       app->input_.TypeText(event->key);
-    return event->key == std::string("Escape") || event->key == std::string("Backspace") ? EM_TRUE : EM_FALSE;
+    return std::strcmp(event->key, "Escape") == 0 || (backspace && !elementTypes) ? EM_TRUE : EM_FALSE;
   };
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
 }

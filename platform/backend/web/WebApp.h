@@ -5,8 +5,9 @@
 // world is stepped on a slow timer and the canvas is not redrawn at all.
 // A scene's first frame waits, the world with it, until its art has been rasterised. The
 // canvas's first touch (the mouse on a desktop browser) is the engine's first touch; Escape
-// and the browser's back gesture are the back key; the page being hidden or left pauses the
-// world, which saves the game. The engine's screen is the canvas in device pixels, followed
+// and the browser's back gesture are the back key; while the game has a text box focused the
+// page's hidden text element takes the keys, a phone's on-screen keyboard too; the page being
+// hidden or left pauses the world, which saves the game. The engine's screen is the canvas in device pixels, followed
 // every frame, so the art is rasterised at the device's pixel ratio.
 //
 // The page reaches the running app through a few exported C functions (page events and the
@@ -19,6 +20,7 @@
 
 #include "platform/backend/web/FrameDamage.h"
 #include "platform/backend/web/FrameEncoder.h"
+#include "platform/backend/web/WebTextInput.h"
 #include "platform/engine/FirstTouchTracker.h"
 #include "platform/engine/FrameStep.h"
 #include "platform/engine/World.h"
@@ -57,6 +59,7 @@ class WebApp {
   // The next frame draws the whole canvas, not only what changed (for checks of the two).
   void RedrawWhole();
   void HandlePageEvent(PageEvent event);
+  void TypeFromPage(const char* text);
 
  private:
   static void Frame(void* self);
@@ -83,6 +86,7 @@ class WebApp {
   FrameDamage damage_;
   engine::FirstTouchTracker touch_;
   engine::FrameInput input_;
+  WebTextInput textInput_;
   std::function<void(bool)> onFrameDrawn_;
   double lastFrameMs_ = -1;
   int pixelWidth_ = 0, pixelHeight_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // A short notice near the top of the screen that says what a service just did ("copied to
 // the clipboard"), gone after a few seconds of real time. It takes no touches. A new notice
-// replaces the one still showing.
+// replaces the one still showing. The plate fits the width of any portrait screen, its lines
+// wrapped to it.
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
 
@@ -64,14 +65,24 @@ engine::RectTransform* Place(engine::GameObject* object, const Box& box) {
   return rect;
 }
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 std::vector<std::string> WrapWords(const std::string& text, int charactersPerLine) {
   std::vector<std::string> lines;
   std::istringstream words(text);
   std::string word, line;
+  const size_t perLine = static_cast<size_t>(charactersPerLine);
   while (words >> word) {
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > charactersPerLine) {
+    if (!line.empty() && line.size() + 1 + word.size() > perLine) {
       lines.push_back(line);
       line.clear();
+    }
+    // A word longer than a line (a file's path) is cut, between characters.
+    while (line.empty() && word.size() > perLine) {
+      size_t cut = perLine;
+      while (cut > 1 && IsContinuationByte(word[cut])) --cut;
+      lines.push_back(word.substr(0, cut));
+      word.erase(0, cut);
     }
     line += (line.empty() ? "" : " ") + word;
   }
@@ -129,11 +140,20 @@ engine::Text* AddText(engine::Transform* parent, const std::string& name, const 
   return label;
 }
 
+std::vector<std::string> WrapLines(const std::string& text, float width, float fontSize) {
+  const int perLine = static_cast<int>(width / (fontSize * kCharacterWidth));
+  return WrapWords(text, perLine > 8 ? perLine : 8);
+}
+
+float ScreenWidth() {
+  const auto* canvas = Root()->gameObject()->GetComponent<engine::Canvas>();
+  return static_cast<float>(engine::Screen::width()) / canvas->scaleFactor();
+}
+
 void AddWrappedText(engine::Transform* parent, const std::string& name, const std::string& text, Box box,
                     float fontSize, engine::Color color) {
-  const int perLine = static_cast<int>(box.size.x / (fontSize * kCharacterWidth));
   const float lineHeight = fontSize * 1.25f;
-  for (const std::string& line : WrapWords(text, perLine > 8 ? perLine : 8)) {
+  for (const std::string& line : WrapLines(text, box.size.x, fontSize)) {
     AddText(parent, name, line, {box.anchorMin, box.anchorMax, box.position, {box.size.x, lineHeight}}, fontSize,
             color, "regular");
     box.position.y -= lineHeight;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -41,6 +42,11 @@ engine::Image* AddImage(engine::Transform* parent, const std::string& name, cons
                         const Box& box, engine::Color color = engine::Color::white(), bool takesTouches = false);
 engine::Text* AddText(engine::Transform* parent, const std::string& name, const std::string& text, const Box& box,
                       float fontSize, engine::Color color = engine::Color::white(), const std::string& font = "bold");
+// The width of the screen in the overlay's units: narrower than the reference on a tall phone.
+float ScreenWidth();
+// The text's words in lines of at most about `width` canvas units at `fontSize`; a word longer
+// than a line is cut.
+std::vector<std::string> WrapLines(const std::string& text, float width, float fontSize);
 // Lines of at most about `width` canvas units, stacked downwards from the box's middle.
 void AddWrappedText(engine::Transform* parent, const std::string& name, const std::string& text, Box box,
                     float fontSize, engine::Color color = engine::Color::white());

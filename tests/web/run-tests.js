@@ -457,11 +457,18 @@ const CASES = {
       await waitFor(page, 'the clipboard', async (expected) => (await navigator.clipboard.readText()) === expected, `${sheet.title}\n${sheet.text}`, 5000);
       // The notice lies over the top of the screen for a few seconds.
       const place = { x: 60, y: 40, width: 270, height: 40 };
-      let band = await pictureDifference(page, before, await screenPicture(page), place);
+      let shown = await screenPicture(page);
+      let band = await pictureDifference(page, before, shown, place);
       for (const end = Date.now() + 3000; band.share <= 0.3 && Date.now() < end;) {
-        band = await pictureDifference(page, before, await screenPicture(page), place);
+        shown = await screenPicture(page);
+        band = await pictureDifference(page, before, shown, place);
       }
       check(band.share > 0.3, `no notice at the top of the screen (${(band.share * 100).toFixed(1)} % of its place changed)`);
+      // Its plate keeps clear of the phone's sides.
+      for (const x of [0, 380]) {
+        const side = await pictureDifference(page, before, shown, { x, y: 50, width: 10, height: 40 });
+        check(side.share === 0, `the notice reaches the screen's side at x ${x} (${(side.share * 100).toFixed(1)} % changed)`);
+      }
       check(await page.evaluate(() => window.shared.length) === 2, 'a share sheet opened without Web Share');
     });
   },

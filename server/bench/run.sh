@@ -51,12 +51,28 @@ stop_servers() {
   servers=()
 }
 
-# Runs the mixed load; prints "requests/s p50 p99 non-2xx socket-errors" (latencies in ms).
+# CPU time the running servers have used, in clock ticks.
+server_ticks() {
+  local total=0
+  for pid in "${servers[@]}"; do total=$((total + $(awk '{print $14 + $15}' "/proc/$pid/stat"))); done
+  echo "$total"
+}
+
+# Runs the mixed load; prints "requests/s p50 p99 non-2xx socket-errors cpu" (latencies in ms,
+# cpu: the servers' CPU time a request in microseconds, which other work on the machine moves
+# less than the rates).
+# Each run starts with 3 s of the same load, unmeasured, so that the servers' connection pools
+# and login caches are filled as in servers that have been running a while.
 mixed_load() {
+  local before after
+  TOKENS="$2" wrk -t8 -c256 -d3s -s server/bench/mixed.lua "http://127.0.0.1:$1" > /dev/null
+  before="$(server_ticks)"
   TOKENS="$2" wrk -t8 -c256 -d"${seconds}s" --latency -s server/bench/mixed.lua "http://127.0.0.1:$1" > "$work/wrk.txt"
-  python3 - "$work/wrk.txt" <<'PY'
+  after="$(server_ticks)"
+  python3 - "$work/wrk.txt" "$((after - before))" "$(getconf CLK_TCK)" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
+ticks, per_second = int(sys.argv[2]), int(sys.argv[3])
 def ms(label):
     m = re.search(r"^\s+%s\s+([\d.]+)(us|ms|s)\s*$" % label, text, re.M)
     value, unit = float(m.group(1)), m.group(2)
@@ -64,8 +80,10 @@ def ms(label):
 rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
 errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
 socket_errors = re.search(r"Socket errors: (.*)", text)
+requests = int(re.search(r"(\d+) requests in", text).group(1))
 print(f"{rps:.0f} {ms('50%'):.2f} {ms('99%'):.2f} {errors.group(1) if errors else 0} "
-      f"{'none' if not socket_errors else socket_errors.group(1).replace(' ', '')}")
+      f"{'none' if not socket_errors else socket_errors.group(1).replace(' ', '')} "
+      f"{ticks * 1e6 / per_second / max(requests, 1):.0f}")
 PY
 }
 
@@ -127,9 +145,9 @@ run_layout() {
   for policy in always everysec; do
     set_fsync "${layout_ports[@]}"
     start_servers "$store" 1
-    read -r ours p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/tokens-$count.txt")
+    read -r ours p50 p99 non2xx sockerr cpu < <(mixed_load "$port" "$work/tokens-$count.txt")
     stop_servers
-    echo "1 server, appendfsync $policy: $ours requests/s   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr   (load $(load))"
+    echo "1 server, appendfsync $policy: $ours requests/s   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr   server CPU: ${cpu} us a request   (load $(load))"
     [ "$policy" = always ] && durable="$ours"
   done
   policy=always
@@ -158,14 +176,14 @@ spread_store="redis://$(printf '127.0.0.1:%s,' "${spread[@]}" | sed 's/,$//')"
 echo "== server processes sharing one port, boards over $shards Redis servers (appendfsync always) =="
 for count in 1 2 4; do
   start_servers "$spread_store" "$count"
-  read -r rps p50 p99 non2xx _ < <(mixed_load "$port" "$work/tokens-$shards.txt")
-  echo "processes $count: $rps requests/s   p99: ${p99} ms   non-2xx: $non2xx   (load $(load))"
+  read -r rps p50 p99 non2xx _ cpu < <(mixed_load "$port" "$work/tokens-$shards.txt")
+  echo "processes $count: $rps requests/s   p99: ${p99} ms   non-2xx: $non2xx   server CPU: ${cpu} us a request   (load $(load))"
   stop_servers
 done
 echo
 echo "== SQLite store (WAL, synchronous=FULL), 1 server, same load =="
 "$seed" "sqlite:$work/boards.db" "$players" "$work/sqlite-tokens.txt" > /dev/null
 start_servers "sqlite:$work/boards.db" 1
-read -r rps p50 p99 non2xx sockerr < <(mixed_load "$port" "$work/sqlite-tokens.txt")
+read -r rps p50 p99 non2xx sockerr cpu < <(mixed_load "$port" "$work/sqlite-tokens.txt")
 stop_servers
-echo "requests/s: $rps   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr   (load $(load))"
+echo "requests/s: $rps   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr   server CPU: ${cpu} us a request   (load $(load))"

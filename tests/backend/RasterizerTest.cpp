@@ -4,6 +4,8 @@
 // so world (x, y) is SDL pixel (100 + 10 (x - 1), 50 - 10 (y - 0.5)).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -201,6 +203,34 @@ TEST_F(RasterizerTest, TextSitsOnItsAnchorAsAligned) {
   label->alignment = engine::TextAlign::Center;
   InkSpread centre = Ink(Frame());
   EXPECT_NEAR(centre.left, centre.right, (centre.left + centre.right) / 5);
+}
+
+// Text of every size is drawn with one open font per file that changes size as asked, so a
+// string must come out the same whatever sizes that font was set to before it.
+TEST_F(RasterizerTest, AStringLooksTheSameWhateverSizesWereDrawnBeforeIt) {
+  if (raster::FontLibrary().FileFor("bold").empty()) GTEST_SKIP() << "no fonts installed";
+  engine::TextMesh* label = Label("Best 2048", engine::TextAlign::Center);
+  auto pixels = [](raster::SoftwareCanvas& canvas) {
+    std::vector<std::uint32_t> all;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) {
+        Color32 p = canvas.PixelAt(x, y);
+        all.push_back(std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 | p.b);
+      }
+    return all;
+  };
+  auto drawAt = [&](raster::DrawListRasterizer& rasterizer, float size) {
+    label->characterSize = size;
+    app_->Step();
+    rasterizer.Render(app_->lastFrame());
+  };
+  raster::SoftwareCanvas freshCanvas(200, 100), usedCanvas(200, 100);
+  raster::DrawListRasterizer fresh(freshCanvas.renderer()), used(usedCanvas.renderer());
+  drawAt(fresh, 3);
+  for (float size : {5.0f, 1.5f, 4.0f, 3.0f}) drawAt(used, size);
+  const std::vector<std::uint32_t> expected = pixels(freshCanvas);
+  EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](std::uint32_t p) { return p >= 0x800000u; }), 50);
+  EXPECT_TRUE(pixels(usedCanvas) == expected) << "the string differs after the font was used at other sizes";
 }
 
 TEST_F(RasterizerTest, SameFrameGivesByteIdenticalPngs) {

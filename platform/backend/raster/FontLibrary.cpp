@@ -35,8 +35,8 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::Clear() {
-  for (auto& [key, font] : open_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [file, open] : open_)
+    if (open.font) TTF_CloseFont(open.font);
   open_.clear();
 }
 
@@ -70,11 +70,14 @@ TTF_Font* FontLibrary::Open(const std::string& role, int lineHeightPixels) {
   Face* face = FaceFor(role);
   if (!face) return nullptr;
   int points = std::max(1, static_cast<int>(std::lround(lineHeightPixels / face->lineHeightPerPoint)));
-  auto key = std::make_pair(face->file, points);
-  auto found = open_.find(key);
-  if (found != open_.end()) return found->second;
-  TTF_Font* font = TTF_OpenFont(face->file.c_str(), points);
-  return open_[key] = font;
+  OpenFont& open = open_[face->file];
+  if (open.font && open.points != points && TTF_SetFontSize(open.font, points) != 0) {
+    TTF_CloseFont(open.font);
+    open.font = nullptr;
+  }
+  if (!open.font) open.font = TTF_OpenFont(face->file.c_str(), points);
+  open.points = points;
+  return open.font;
 }
 
 }  // namespace raster

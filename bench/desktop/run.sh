@@ -2,7 +2,8 @@
 # Desktop figures: the game in a real window under Xvfb on the GL renderer (llvmpipe held to
 # two threads, like a two-core machine), restored from a save where one drop of the tray's
 # first piece clears five lines at once, the busiest moment of play. Prints the time from
-# start to the first frame, the peak resident memory and the main thread's CPU time a frame.
+# start to the first frame, the main thread's CPU time a frame and the peak resident memory
+# (the highest of the runs below, each run's own after it).
 # Then the menu as the game opens: the time to its first frame, and the frames from a tap on
 # the classic card to the play scene's first frame, with the scene load apart.
 # A second run reaches a dead end, takes the second chance and watches the advertisement card
@@ -107,7 +108,11 @@ def line(name, values):
     p95 = values[min(len(values) - 1, int(0.95 * len(values)))]
     print(f"  {name:28s} median {statistics.median(values):6.2f} ms   p95 {p95:6.2f} ms   max {values[-1]:6.2f} ms")
 print(f"start to first frame          {stats['firstFrameSeconds'] * 1000:7.1f} ms   (limit 300 ms)")
-print(f"peak resident memory          {stats['peakResidentMegabytes']:7.1f} MB   (limit 120 MB)")
+runs = {"play": stats, "second chance": json.load(open(sys.argv[2])), "share": json.load(open(sys.argv[4])),
+        "menu": json.load(open(sys.argv[5]))}
+peaks = ", ".join(f"{name} {run['peakResidentMegabytes']:.1f}" for name, run in runs.items())
+highest = max(run["peakResidentMegabytes"] for run in runs.values())
+print(f"peak resident memory          {highest:7.1f} MB   (limit 120 MB; {peaks})")
 print(f"opening, {len(opening)} frames up to {LOADED} s:")
 line("CPU a frame (first excluded)", [f[1] for f in opening[1:]])
 print(f"  first frame                  {opening[0][1]:6.2f} ms CPU")

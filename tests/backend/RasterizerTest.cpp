@@ -270,9 +270,16 @@ TEST_F(RasterizerTest, SpriteRastersFollowTheDrawnSizeInBuckets) {
   EXPECT_EQ(rasterizer.sprites().size(), 1u);
   draw(8);
   EXPECT_EQ(rasterizer.sprites().size(), 2u);
-  for (int frame = 0; frame < 310; ++frame) rasterizer.Render(app_->lastFrame());
-  EXPECT_EQ(rasterizer.sprites().size(), 1u);  // the unused small raster was released
+  for (int frame = 0; frame < 40; ++frame) rasterizer.Render(app_->lastFrame());
+  // The small raster, drawn for two frames before a larger one took over (a tween's steps),
+  // was released soon; the one drawn last stays while the art is away, for its next showing.
+  EXPECT_EQ(rasterizer.sprites().size(), 1u);
   ExpectPixel(canvas, 100, 20, Color32{255, 255, 0, 255});
+  sprite->gameObject()->SetActive(false);
+  for (int frame = 0; frame < 100; ++frame) draw(8);
+  EXPECT_EQ(rasterizer.sprites().size(), 1u);
+  for (int frame = 0; frame < 220; ++frame) draw(8);
+  EXPECT_EQ(rasterizer.sprites().size(), 0u);
 }
 
 // A string that pops in through a scale tween, and a score counting up, leave a string per step;

@@ -54,7 +54,7 @@ void SpriteTextureCache::Store(const std::pair<std::string, int>& key, SDL_Textu
                                const std::string& error) {
   if (!texture && reportedFailures_.insert(key.first).second)
     engine::Debug::LogWarning("cannot rasterise sprite " + key.first + ": " + (error.empty() ? SDL_GetError() : error));
-  auto [entry, added] = textures_.emplace(key, Entry{texture, frame});
+  auto [entry, added] = textures_.emplace(key, Entry{texture, frame, frame});
   if (!added && texture) SDL_DestroyTexture(texture);  // made twice (a clear came between): keep one
 }
 
@@ -113,14 +113,27 @@ void SpriteTextureCache::TakeFinished(long frame, bool waitForAll) {
   });
 }
 
+// The rasters of one file lie side by side in the map. One drawn only for a moment goes soon
+// once another size of its file has been drawn since (the steps of a scale tween); the file's
+// latest raster stays for the whole wait, so art shown again draws from it meanwhile.
 void SpriteTextureCache::Evict(long frame, long keepFrames) {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame - it->second.lastUsed > keepFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  for (auto group = textures_.begin(); group != textures_.end();) {
+    auto end = group;
+    long latest = 0;
+    for (; end != textures_.end() && end->first.first == group->first.first; ++end)
+      latest = std::max(latest, end->second.lastUsed);
+    for (auto it = group; it != end;) {
+      const Entry& entry = it->second;
+      const bool expired = entry.lastUsed < latest ? RasterExpired(frame, entry.firstUsed, entry.lastUsed, keepFrames)
+                                                   : frame - entry.lastUsed > keepFrames;
+      if (!expired) {
+        ++it;
+        continue;
+      }
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
       it = textures_.erase(it);
-    } else {
-      ++it;
     }
+    group = end;
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Textures of SVG sprites rasterised at the pixel size they are drawn at. Each file is read
 // once; each (file, bucketed size) is rasterised once and dropped after it has gone unused for
-// a while, so a resized window or a finished scale tween releases its old rasters.
+// a while (sooner when it was only drawn for a moment and another size of the file came after
+// it, like the steps of a scale tween), so a resized window or a finished tween releases its
+// old rasters.
 //
 // In the background mode a missing raster is made on a worker thread: until it arrives the
 // sprite is drawn from another raster of the same file, if one is at hand, and not at all
@@ -39,7 +41,7 @@ class SpriteTextureCache {
   // Turns the rasters finished in the background into textures; with waitForAll, the ones
   // still being made too.
   void TakeFinished(long frame, bool waitForAll);
-  // Drops the rasters not used since frame - keepFrames.
+  // Drops the rasters gone unused for a while (see the class note).
   void Evict(long frame, long keepFrames);
   void Clear();
   size_t size() const { return textures_.size(); }
@@ -47,6 +49,7 @@ class SpriteTextureCache {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    long firstUsed = 0;
     long lastUsed = 0;
   };
   const std::string* FileText(const std::string& path);

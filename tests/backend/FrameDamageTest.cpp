@@ -2,6 +2,7 @@
 // misses leaves stale pixels on the phone's screen until something else redraws them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "platform/backend/web/FrameDamage.h"
@@ -14,17 +15,32 @@ using web::PixelRect;
 
 constexpr int kWidth = 400, kHeight = 800;
 
-// One axis-aligned quad centred at (x, y), as the encoder records it.
+// One quad centred at (x, y), turned by `turn` radians, as the encoder records it: a sprite,
+// shown only inside the frame's masks if `masked`, or a mask.
 struct Quad {
   float x, y, w, h;
   int id = 1;
   float alpha = 1;
+  float turn = 0;
+  bool masked = false, mask = false;
+
+  float a() const { return w * std::cos(turn); }
+  float b() const { return w * std::sin(turn); }
+  float c() const { return -h * std::sin(turn); }
+  float d() const { return h * std::cos(turn); }
+  bool Covers(float px, float py) const {
+    // Back to the unit square: the quad's axes are orthogonal, of lengths w and h.
+    const float dx = px - x, dy = py - y;
+    const float u = (dx * a() + dy * b()) / (w * w), v = (dx * c() + dy * d()) / (h * h);
+    return std::abs(u) <= 0.5f && std::abs(v) <= 0.5f;
+  }
 };
 
 std::vector<float> Frame(const std::vector<Quad>& quads) {
   std::vector<float> records;
   for (const Quad& q : quads)
-    records.insert(records.end(), {1, static_cast<float>(q.id), q.w, 0, 0, q.h, q.x, q.y, 1, 1, 1, q.alpha, 0, 64, 64, 0});
+    records.insert(records.end(), {q.mask ? 3.0f : 1.0f, static_cast<float>(q.id), q.a(), q.b(), q.c(), q.d(), q.x, q.y, 1,
+                                   1, 1, q.alpha, q.masked ? 1.0f : 0.0f, 64, 64, 0});
   return records;
 }
 
@@ -155,11 +171,17 @@ TEST(FrameDamageTest, ANewScreenOrABigChangeRedrawsTheWholeCanvas) {
 }
 
 // Soundness over random edits: a pixel outside every area is covered by the same records, in the
-// same order, in both frames.
+// same order, in both frames (a masked one only where a mask of its frame is too).
 TEST(FrameDamageTest, EveryPixelLeftAloneIsDrawnTheSameInBothFrames) {
   std::mt19937 random(7);
   auto uniform = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
-  auto someQuad = [&] { return Quad{uniform(-20, kWidth + 20), uniform(-20, kHeight + 20), uniform(4, 160), uniform(4, 160), int(random() % 5)}; };
+  auto someQuad = [&] {
+    Quad q{uniform(-20, kWidth + 20), uniform(-20, kHeight + 20), uniform(4, 160), uniform(4, 160), int(random() % 5)};
+    if (random() % 3 == 0) q.turn = uniform(-1.5f, 1.5f);
+    q.masked = random() % 4 == 0;
+    q.mask = !q.masked && random() % 8 == 0;
+    return q;
+  };
   FrameDamage damage;
   for (int trial = 0; trial < 200; ++trial) {
     std::vector<Quad> before;
@@ -167,19 +189,22 @@ TEST(FrameDamageTest, EveryPixelLeftAloneIsDrawnTheSameInBothFrames) {
     std::vector<Quad> after = before;
     for (int e = 0, edits = int(random() % 6); e < edits && !after.empty(); ++e) {
       const size_t at = random() % after.size();
-      switch (random() % 4) {
+      switch (random() % 5) {
         case 0: after[at].x += uniform(-30, 30); break;
         case 1: after.insert(after.begin() + static_cast<long>(at), someQuad()); break;
         case 2: after.erase(after.begin() + static_cast<long>(at)); break;
+        case 3: after[at].turn += uniform(-0.3f, 0.3f); break;
         default: std::swap(after[at], after[random() % after.size()]); break;
       }
     }
     const std::vector<PixelRect>& rects = damage.Between(Frame(before), Frame(after), kWidth, kHeight);
     auto stack = [](const std::vector<Quad>& quads, float x, float y) {
-      std::vector<const Quad*> covering;
+      bool inMask = false;
+      for (const Quad& q : quads) inMask = inMask || (q.mask && q.Covers(x, y));
+      std::vector<const Quad*> shown;
       for (const Quad& q : quads)
-        if (std::abs(x - q.x) <= q.w / 2 && std::abs(y - q.y) <= q.h / 2) covering.push_back(&q);
-      return covering;
+        if (!q.mask && q.Covers(x, y) && (!q.masked || inMask)) shown.push_back(&q);
+      return shown;
     };
     for (float y = 0.5f; y < kHeight; y += 7) {
       for (float x = 0.5f; x < kWidth; x += 7) {
@@ -187,11 +212,28 @@ TEST(FrameDamageTest, EveryPixelLeftAloneIsDrawnTheSameInBothFrames) {
         const auto was = stack(before, x, y), is = stack(after, x, y);
         ASSERT_EQ(was.size(), is.size()) << "trial " << trial << " at " << x << "," << y;
         for (size_t i = 0; i < was.size(); ++i)
-          ASSERT_TRUE(was[i]->x == is[i]->x && was[i]->y == is[i]->y && was[i]->w == is[i]->w && was[i]->id == is[i]->id)
+          ASSERT_TRUE(was[i]->x == is[i]->x && was[i]->y == is[i]->y && was[i]->w == is[i]->w && was[i]->id == is[i]->id &&
+                      was[i]->turn == is[i]->turn)
               << "trial " << trial << " at " << x << "," << y;
       }
     }
   }
+}
+
+// A light sweeping the board turned, inside the board's mask, redraws a band along its path
+// within the board, not the box around it nor what lies outside the board.
+TEST(FrameDamageTest, ATurnedMaskedSweepRedrawsAlongItselfInsideTheMask) {
+  const Quad board{200, 300, 300, 300, 0, 1, 0, false, true};
+  const Quad sweep{150, 300, 40, 500, 9, 0.85f, 0.5f, true};
+  Quad moved = sweep;
+  moved.x += 8;
+  FrameDamage damage;
+  const auto& rects = damage.Between(Frame({board, sweep}), Frame({board, moved}), kWidth, kHeight);
+  for (const PixelRect& r : rects) {
+    EXPECT_GE(r.y0, 150 - 1);
+    EXPECT_LE(r.y1, 450 + 1);
+  }
+  EXPECT_LT(Area(rects), 300 * 300 / 2) << "more than half the board";
 }
 
 }  // namespace

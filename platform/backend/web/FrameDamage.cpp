@@ -11,10 +11,13 @@ namespace web {
 namespace {
 // More edits than this between two frames is a new screen rather than a change of one.
 constexpr int kMostEdits = 160;
-constexpr size_t kMostRects = 6;
+constexpr size_t kMostRects = 12;
 // Each area drawn costs a pass over the frame's records and a clear of its own; two areas are
 // drawn as one when that covers little more than the two.
-constexpr long kMergeSlackShare = 64;  // of the canvas
+constexpr long kMergeSlackShare = 256;  // of the canvas
+// A turned quad (a light sweeping the board) marks this many bands along it instead of the box
+// around it, which would be mostly untouched.
+constexpr int kTurnedBands = 8;
 // Past this share of the canvas, one full redraw costs no more than the parts.
 constexpr double kWholeCanvasShare = 0.6;
 
@@ -22,6 +25,21 @@ bool SameRecord(const float* a, const float* b) { return std::memcmp(a, b, kReco
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool Masked(const float* record) { return record[0] != static_cast<float>(RecordKind::Mask) && record[12] != 0; }
+
+// The box around the frame's masks, where alone its masked records show.
+Bounds MaskBounds(const std::vector<float>& records) {
+  Bounds box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (size_t at = 0; at < records.size(); at += kRecordFloats) {
+    if (records[at] != static_cast<float>(RecordKind::Mask)) continue;
+    const float* r = &records[at];
+    const float halfWidth = 0.5f * (std::fabs(r[2]) + std::fabs(r[4])), halfHeight = 0.5f * (std::fabs(r[3]) + std::fabs(r[5]));
+    box = {std::min(box.x0, r[6] - halfWidth), std::min(box.y0, r[7] - halfHeight), std::max(box.x1, r[6] + halfWidth),
+           std::max(box.y1, r[7] + halfHeight)};
+  }
+  return box;
 }
 }  // namespace
 
@@ -36,10 +54,11 @@ const std::vector<PixelRect>& FrameDamage::Between(const std::vector<float>& bef
     return rects_;
   }
   const size_t beforeCount = before.size() / kRecordFloats, afterCount = after.size() / kRecordFloats;
+  const Bounds masksBefore = MaskBounds(before), masksAfter = MaskBounds(after);
   for (size_t i = 0; i < beforeCount; ++i)
-    if (!keptBefore_[i]) Mark(&before[i * kRecordFloats]);
+    if (!keptBefore_[i]) Mark(&before[i * kRecordFloats], masksBefore);
   for (size_t i = 0; i < afterCount; ++i)
-    if (!keptAfter_[i]) Mark(&after[i * kRecordFloats]);
+    if (!keptAfter_[i]) Mark(&after[i * kRecordFloats], masksAfter);
   if (unbounded_) WholeCanvas();
   else Merge();
   return rects_;
@@ -88,18 +107,54 @@ bool FrameDamage::MatchRecords(const std::vector<float>& before, const std::vect
   return true;
 }
 
-void FrameDamage::Mark(const float* record) {
+void FrameDamage::Mark(const float* record, const Bounds& masks) {
   const float a = record[2], b = record[3], c = record[4], d = record[5], tx = record[6], ty = record[7];
   const float halfWidth = 0.5f * (std::fabs(a) + std::fabs(c)), halfHeight = 0.5f * (std::fabs(b) + std::fabs(d));
   if (!std::isfinite(halfWidth + halfHeight + tx + ty)) {
     unbounded_ = true;
     return;
   }
+  // A masked record shows inside its frame's masks only.
+  const Bounds clip = Masked(record) ? masks : Bounds{-INFINITY, -INFINITY, INFINITY, INFINITY};
+  const bool turned = std::fabs(b) > 1e-3f * std::fabs(a) + 1e-3f || std::fabs(c) > 1e-3f * std::fabs(d) + 1e-3f;
+  if (!turned) {
+    MarkBox({tx - halfWidth, ty - halfHeight, tx + halfWidth, ty + halfHeight}, clip);
+    return;
+  }
+  // Each band spans the quad's x range over its rows: on a convex shape that range is reached
+  // on the band's edges or at the corners between them.
+  const float corners[4][2] = {{-0.5f * a - 0.5f * c + tx, -0.5f * b - 0.5f * d + ty},
+                               {0.5f * a - 0.5f * c + tx, 0.5f * b - 0.5f * d + ty},
+                               {0.5f * a + 0.5f * c + tx, 0.5f * b + 0.5f * d + ty},
+                               {-0.5f * a + 0.5f * c + tx, -0.5f * b + 0.5f * d + ty}};
+  const float top = ty - halfHeight, bandHeight = 2 * halfHeight / kTurnedBands;
+  for (int band = 0; band < kTurnedBands; ++band) {
+    const float y0 = top + band * bandHeight, y1 = band + 1 == kTurnedBands ? ty + halfHeight : y0 + bandHeight;
+    float left = INFINITY, right = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+      const float* p = corners[i];
+      const float* q = corners[(i + 1) % 4];
+      if (p[1] >= y0 && p[1] <= y1) left = std::min(left, p[0]), right = std::max(right, p[0]);
+      for (float y : {y0, y1}) {
+        if ((p[1] - y) * (q[1] - y) > 0 || p[1] == q[1]) continue;
+        const float x = p[0] + (y - p[1]) / (q[1] - p[1]) * (q[0] - p[0]);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    if (left <= right) MarkBox({left, y0, right, y1}, clip);
+  }
+}
+
+void FrameDamage::MarkBox(const Bounds& box, const Bounds& clip) {
+  const float x0 = std::max(box.x0, clip.x0), y0 = std::max(box.y0, clip.y0);
+  const float x1 = std::min(box.x1, clip.x1), y1 = std::min(box.y1, clip.y1);
+  if (!(x1 > x0 && y1 > y0)) return;
   // A pixel more on each side: a quad's edge pixels are blended with what lies under them.
   auto clampX = [this](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(width_))); };
   auto clampY = [this](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(height_))); };
-  const PixelRect rect{clampX(std::floor(tx - halfWidth) - 1), clampY(std::floor(ty - halfHeight) - 1),
-                       clampX(std::ceil(tx + halfWidth) + 1), clampY(std::ceil(ty + halfHeight) + 1)};
+  const PixelRect rect{clampX(std::floor(x0) - 1), clampY(std::floor(y0) - 1), clampX(std::ceil(x1) + 1),
+                       clampY(std::ceil(y1) + 1)};
   if (rect.x1 > rect.x0 && rect.y1 > rect.y0) rects_.push_back(rect);
 }
 

@@ -4,10 +4,10 @@
 // counting score changes a small part of it.
 //
 // The two frames' records (as the FrameEncoder lays them out) are matched in order by their
-// longest common subsequence; every record left over, in either frame, marks its quad's bounds
-// as changed. A pixel outside every changed area is covered by the same records, in the same
-// order, in both frames, so it comes out the same. When too many records changed, the whole
-// canvas is.
+// longest common subsequence; every record left over, in either frame, marks where it draws as
+// changed: its quad's box (a few bands along a turned quad), within its frame's masks when it is
+// masked. A pixel outside every changed area is covered by the same records, in the same order,
+// in both frames, so it comes out the same. When too many records changed, the whole canvas is.
 
 #include <vector>
 
@@ -20,6 +20,11 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// A box in canvas pixels, not yet rounded.
+struct Bounds {
+  float x0, y0, x1, y1;
+};
+
 class FrameDamage {
  public:
   // The areas to draw again, a few at most, none when nothing changed; the whole
@@ -30,7 +35,9 @@ class FrameDamage {
 
  private:
   bool MatchRecords(const std::vector<float>& before, const std::vector<float>& after);
-  void Mark(const float* record);
+  // Marks where a changed record draws, within the box around its frame's masks if it is masked.
+  void Mark(const float* record, const Bounds& masks);
+  void MarkBox(const Bounds& box, const Bounds& clip);
   void Merge();
   void WholeCanvas();
 

@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     sprites: {},      // sprite id -> {path, image, loading, failed, sizes: Map(width * 65536 + height -> raster)}
     preloads: [],     // ids of sprites whose art loads after the next frame drawn
     exact: true,
+    completeFrame: false,  // whether the frame being drawn must have all its art
     texts: {},        // text id -> a text block (see textBlock, numeralBlock)
     textCanvases: {},
     numeralStrips: {},  // font@line pixels -> the glyphs numbers are set from
@@ -123,8 +124,8 @@ mergeInto(LibraryManager.library, {
       raster.lastUsed = frame;
       if (raster.texture) return raster.texture;
       var near = VantorWeb.nearestRaster(sprite, width, height);
-      // Nothing to stand in: made now, so that what is on screen is never left out.
-      if (!near && sprite.image) {
+      // Nothing to stand in, or a frame that must be complete (a scene's first): made now.
+      if ((!near || VantorWeb.completeFrame) && sprite.image) {
         VantorWeb.rasterise(sprite, raster);
         return raster.texture;
       }
@@ -218,9 +219,8 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Text is drawn on canvases in main memory, one per power-of-two size, never resized: the
-    // texture copies the whole canvas without waiting for the GPU process, which is busy drawing
-    // frames while a score counts up, and the text uses the part it was drawn on.
+    // Text is drawn on canvases kept one per power-of-two size, never resized (a resize makes a
+    // new backing): the texture copies the whole canvas and the text uses the part it was drawn on.
     textCanvas: function (width, height) {
       var canvasWidth = 64, canvasHeight = 16;
       while (canvasWidth < width) canvasWidth *= 2;
@@ -229,7 +229,7 @@ mergeInto(LibraryManager.library, {
       if (!text) {
         var canvas = document.createElement('canvas');
         canvas.width = canvasWidth; canvas.height = canvasHeight;
-        text = VantorWeb.textCanvases[key] = { canvas: canvas, context: canvas.getContext('2d', { willReadFrequently: true }) };
+        text = VantorWeb.textCanvases[key] = { canvas: canvas, context: canvas.getContext('2d') };
       } else text.context.clearRect(0, 0, canvasWidth, canvasHeight);
       return text;
     },
@@ -415,6 +415,7 @@ mergeInto(LibraryManager.library, {
     if (!gl) return 0;
     var frame = ++VantorWeb.frame;
     var data = HEAPF32.subarray(records >> 2, (records >> 2) + count * 16);
+    VantorWeb.completeFrame = !!onlyComplete;
 
     // Every record's texture is looked up, drawn or not, so that the rasters in use stay.
     var textures = VantorWeb.recordTextures || (VantorWeb.recordTextures = []);

@@ -33,13 +33,19 @@ SdlMixer::SdlMixer() {
   driver_ = name ? name : "";
   channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
   Mix_MasterVolume(kMasterVolume);
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  // Mapped samples are used as they are, so only little-endian 16-bit output can take them.
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 1 && format == AUDIO_S16LSB)
+    format_ = {frequency, channels, 16};
 }
 
 SdlMixer::~SdlMixer() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (auto& [file, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
+  for (auto& [file, clip] : clips_)
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -55,12 +61,19 @@ bool SdlMixer::OpenDevice() {
 }
 
 Mix_Chunk* SdlMixer::Chunk(const engine::AudioClip& clip) {
-  auto found = chunks_.find(clip.path);
-  if (found != chunks_.end()) return found->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
-  if (!chunk) engine::Debug::LogWarning("cannot load sound " + clip.path + ": " + Mix_GetError());
-  chunks_[clip.path] = chunk;
-  return chunk;
+  auto found = clips_.find(clip.path);
+  if (found != clips_.end()) return found->second.chunk;
+  LoadedClip& loaded = clips_[clip.path];
+  if (format_.channels > 0) loaded.samples = MappedWave::Open(clip.path, format_);
+  loaded.chunk = loaded.samples.mapped() ? Mix_QuickLoad_RAW(loaded.samples.samples(), loaded.samples.size())
+                                         : Mix_LoadWAV(clip.path.c_str());
+  if (!loaded.chunk) engine::Debug::LogWarning("cannot load sound " + clip.path + ": " + Mix_GetError());
+  return loaded.chunk;
+}
+
+void SdlMixer::ReleaseSamples(const Mix_Chunk* chunk) const {
+  for (const auto& [file, clip] : clips_)
+    if (clip.chunk == chunk) clip.samples.Release();
 }
 
 int SdlMixer::PlayOnFreeChannel(Mix_Chunk* chunk, bool loop) {
@@ -96,7 +109,9 @@ int SdlMixer::ChannelOf(int voice) const {
 void SdlMixer::Stop(int voice) {
   int channel = ChannelOf(voice);
   if (channel < 0) return;
+  Mix_Chunk* chunk = Mix_GetChunk(channel);
   Mix_HaltChannel(channel);
+  ReleaseSamples(chunk);
   voiceChannel_.erase(voice);
   channelVoice_[static_cast<size_t>(channel)] = 0;
 }
@@ -116,6 +131,7 @@ void SdlMixer::Pause(int voice, bool paused) {
     SDL_Delay(1);
     Mix_Pause(channel);
   }
+  ReleaseSamples(Mix_GetChunk(channel));
 }
 
 void SdlMixer::SetVolume(int voice, float volume) {

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cmath>
+
 #include "app/sim/StateReport.h"
 #include "game/board/Cells.h"
 #include "game/board/Data.h"
@@ -23,16 +25,38 @@ namespace {
 constexpr float kLiftAboveFinger = 2.6f;
 
 // Screen pixels count up from the bottom; the page's CSS pixels down from the top.
-std::string CssPointOfScreen(engine::Vector2 screen) {
+engine::Json CssPointJsonOfScreen(engine::Vector2 screen) {
   const double ratio = emscripten_get_device_pixel_ratio();
   const double x = screen.x / ratio, y = (engine::Screen::height() - screen.y) / ratio;
-  return engine::Json{{"x", x}, {"y", y}}.dump();
+  return engine::Json{{"x", x}, {"y", y}};
+}
+
+std::string CssPointOfScreen(engine::Vector2 screen) { return CssPointJsonOfScreen(screen).dump(); }
+
+std::optional<engine::Json> CssPointJson(engine::Vector3 world) {
+  engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return std::nullopt;
+  return CssPointJsonOfScreen(camera->WorldToScreenPoint(world).xy());
 }
 
 std::optional<std::string> CssPoint(engine::Vector3 world) {
-  engine::Camera* camera = engine::Camera::main();
-  if (camera == nullptr) return std::nullopt;
-  return CssPointOfScreen(camera->WorldToScreenPoint(world).xy());
+  std::optional<engine::Json> point = CssPointJson(world);
+  if (!point) return std::nullopt;
+  return point->dump();
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// A piece rests once it sits in its slot at the tray's size and the tray has slid in: a new
+// piece starts outside the screen and slides in, and one dropped where it does not fit flies
+// back, so until then a finger aimed at where it is now may miss it.
+bool RestsInSlot(const Block& piece) {
+  const Manager& manager = *Manager::instance;
+  engine::Transform* root = piece.transform();
+  const auto slot = static_cast<size_t>(piece.idPosInBot);
+  return slot < Data::POS_BLOCK_BOT.size() && Near(root->position().x, Data::POS_BLOCK_BOT[slot]) &&
+         Near(root->localScale().x, Data::SCALE_BOT) && manager.blockTouched.get() != &piece &&
+         (manager.bot == nullptr || Near(manager.bot->position().y, Manager::BOT_IN_Y));
 }
 
 engine::Vector3 CellWorldPosition(int row, int column) {
@@ -57,9 +81,13 @@ std::optional<std::string> PressPointJson(int slot) {
   for (Block* piece : Manager::instance->blocks) {
     if (piece == nullptr || piece->idPosInBot != slot) continue;
     engine::Transform* root = piece->transform();
-    if (auto* collider = piece->gameObject()->GetComponent<engine::BoxCollider2D>())
-      return CssPoint(root->TransformPoint({collider->offset.x, collider->offset.y, 0}));
-    return CssPoint(root->position());
+    const auto* collider = piece->gameObject()->GetComponent<engine::BoxCollider2D>();
+    std::optional<engine::Json> point =
+        CssPointJson(collider != nullptr ? root->TransformPoint({collider->offset.x, collider->offset.y, 0})
+                                         : root->position());
+    if (!point) return std::nullopt;
+    (*point)["resting"] = RestsInSlot(*piece);
+    return point->dump();
   }
   return std::nullopt;
 }
@@ -84,7 +112,8 @@ std::optional<std::string> FocusedFieldPointJson() {
 
 std::optional<std::string> DropPointJson(int row, int column) {
   Block* piece = Manager::instance != nullptr ? Manager::instance->blockTouched.get() : nullptr;
-  if (piece == nullptr || piece->trans.empty()) return std::nullopt;
+  // Until the lift has ended the piece is still growing, which moves its anchor.
+  if (piece == nullptr || piece->trans.empty() || !piece->isEffectMove) return std::nullopt;
   const engine::Vector3 anchorOffset = piece->trans[0]->position() - piece->transform()->position();
   engine::Vector3 finger = CellWorldPosition(row, column) - anchorOffset - engine::Vector3{0, kLiftAboveFinger, 0};
   finger.z = 0;

@@ -11,7 +11,8 @@ namespace webhook {
 
 // The state report as one line of JSON.
 std::string StateJson();
-// The middle of the piece in a tray slot, or nothing when the slot is empty.
+// The middle of the piece in a tray slot and whether it rests there (a finger pressing it there
+// meets it), or nothing when the slot is empty.
 std::optional<std::string> PressPointJson(int slot);
 // The middle of board cell (row, column).
 std::optional<std::string> CellPointJson(int row, int column);
@@ -19,7 +20,8 @@ std::optional<std::string> CellPointJson(int row, int column);
 std::optional<std::string> ButtonPointJson(const std::string& name);
 // The middle of the text box that has the focus, or nothing.
 std::optional<std::string> FocusedFieldPointJson();
-// Where the finger puts the lifted piece's anchor on (row, column), or nothing with no lifted piece.
+// Where the finger puts the lifted piece's anchor on (row, column), or nothing until a pressed
+// piece has ended its lift.
 std::optional<std::string> DropPointJson(int row, int column);
 
 }  // namespace webhook

@@ -119,16 +119,15 @@ function choosePlacement(s, { completingLines = true } = {}) {
   return best;
 }
 
-// Waits until the piece in the slot rests in the tray, so that the finger meets it.
+// Waits until the game reports the piece in the slot at rest in the tray, so that the finger
+// meets it: a new piece starts outside the screen, and on a loaded machine one frame can
+// outlast any pause between two looks at where it is.
 async function pressPointAtRest(page, slot) {
-  let previous = null;
-  for (let i = 0; i < 100; ++i) {
-    const point = await page.evaluate((s) => window.vantor.pressPoint(s), slot);
-    if (point && previous && Math.abs(point.x - previous.x) < 0.01 && Math.abs(point.y - previous.y) < 0.01) return point;
-    previous = point;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`the piece in slot ${slot} never came to rest`);
+  await waitFor(page, `the piece in slot ${slot} to come to rest`, (s) => {
+    const point = window.vantor.pressPoint(s);
+    return point !== null && point.resting;
+  }, slot);
+  return page.evaluate((s) => window.vantor.pressPoint(s), slot);
 }
 
 // A finger drag through the browser's own touch events: down on the piece, held until it has
@@ -140,16 +139,15 @@ async function dragPiece(page, placement) {
   });
   const from = await pressPointAtRest(page, placement.slot);
   await touch('touchStart', from);
-  // The piece grows as it lifts, which moves its anchor: the aim is taken once it has grown,
+  // The piece grows as it lifts, which moves its anchor: the aim is taken once the lift is over,
   // however many frames a loaded machine takes for that.
-  let to = null, previous = null;
-  for (let i = 0; i < 60; ++i) {
-    await page.waitForTimeout(50);
-    to = await page.evaluate(([r, c]) => window.vantor.dropPoint(r, c), [placement.row, placement.column]);
-    if (to && previous && Math.abs(to.x - previous.x) < 0.01 && Math.abs(to.y - previous.y) < 0.01) break;
-    previous = to;
+  const target = [placement.row, placement.column];
+  try {
+    await waitFor(page, 'the pressed piece to lift', ([r, c]) => window.vantor.dropPoint(r, c) !== null, target);
+  } catch (error) {
+    throw new Error('the pressed piece did not lift');
   }
-  check(to, 'the pressed piece did not lift');
+  const to = await page.evaluate(([r, c]) => window.vantor.dropPoint(r, c), target);
   const steps = 10;
   for (let i = 1; i <= steps; ++i) {
     await touch('touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });

@@ -9,6 +9,7 @@
 #include "game/services/ServiceSeams.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UI.h"
+#include "platform/services/Palette.h"
 #include "platform/tween/Tween.h"
 #include "scenes/SceneObjects.h"
 
@@ -51,9 +52,7 @@ constexpr engine::Vector2 kNoticeSize{560, 440};
 constexpr engine::Vector2 kNoticeClosePosition{0, -130};
 constexpr engine::Vector2 kNoticeCloseSize{300, 110};
 constexpr int kNameCharacterLimit = 16;
-constexpr engine::Color kBackdrop{0, 0, 0, 0.65f};
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kGold{1, 0.878f, 0.4f, 1};
+using services::palette::kGold;
 constexpr engine::Color kInk{0.12f, 0.08f, 0.4f, 1};
 const char* const kPanelName = "LeaderBoard";
 const char* const kMedals[] = {"medal_gold", "medal_silver", "medal_bronze"};
@@ -68,9 +67,10 @@ HiScore* Row(engine::Transform* frame, int index, float y, bool isPlayer) {
   } else {
     // The leading rows' ranks never change, so they are part of the panel, not of the data.
     if (index < 3) Picture("Medal", row, {kRankX, 0}, kMedalSize, kMedals[index]);
-    Label("Rank", row, {kRankX, 0}, {60, 60}, std::to_string(index + 1), 30, index < 3 ? kInk : kWhite);
+    Label("Rank", row, {kRankX, 0}, {60, 60}, std::to_string(index + 1), 30, index < 3 ? kInk : engine::Color::white());
   }
-  hiScore->txtName = Label("Name", row, {kNameX, 0}, kNameSize, "", 30, kWhite, engine::TextAlign::Left, "bold");
+  hiScore->txtName =
+      Label("Name", row, {kNameX, 0}, kNameSize, "", 30, engine::Color::white(), engine::TextAlign::Left, "bold");
   hiScore->txtScore = Label("Score", row, {kScoreX, 0}, kScoreSize, "", 32, kGold, engine::TextAlign::Right);
   strip->gameObject()->SetActive(false);
   return hiScore;
@@ -79,15 +79,15 @@ HiScore* Row(engine::Transform* frame, int index, float y, bool isPlayer) {
 void BuildNotice(LeaderBoard* board, engine::Transform* root) {
   engine::Image* notice = Picture("Notice", root, kFramePosition, kNoticeSize, "lb_notice", true);
   engine::Transform* body = notice->transform();
-  Label("Line1", body, {0, 30}, {500, 50}, "Could not reach the leaderboard.", 30, kWhite);
-  Label("Line2", body, {0, -20}, {500, 50}, "Check the connection and try again.", 26, kWhite, engine::TextAlign::Center,
-        "regular");
+  Label("Line1", body, {0, 30}, {500, 50}, "Could not reach the leaderboard.", 30, engine::Color::white());
+  Label("Line2", body, {0, -20}, {500, 50}, "Check the connection and try again.", 26, engine::Color::white(),
+        engine::TextAlign::Center, "regular");
   engine::Ref<LeaderBoard> owner(board);
   engine::Button* close =
       ButtonWidget(kPanelName, "Close", body, kNoticeClosePosition, kNoticeCloseSize, "button_green", [owner] {
         if (owner) owner->SetActiveNoti(false);
       });
-  Label("Label", close->transform(), {0, 7}, kNoticeCloseSize, "OK", 46, kWhite);
+  Label("Label", close->transform(), {0, 7}, kNoticeCloseSize, "OK", 46, engine::Color::white());
   board->noti = notice->gameObject();
   board->noti->AddComponent<NamedPanel>()->panel = kPanelName;
   board->noti->SetActive(false);
@@ -114,7 +114,7 @@ void BuildRenameDialog(LeaderBoard* board, engine::Transform* frame) {
   engine::Button* ok = ButtonWidget(kPanelName, "OK", frame, kOkPosition, kOkSize, "button_green", [owner] {
     if (owner) owner->OKRename();
   });
-  Label("Label", ok->transform(), {0, 5}, kOkSize, "OK", 40, kWhite);
+  Label("Label", ok->transform(), {0, 5}, kOkSize, "OK", 40, engine::Color::white());
   board->okRename = ok;
   board->imgOkRename = ok->gameObject()->GetComponent<engine::Image>();
   ok->gameObject()->SetActive(false);
@@ -129,7 +129,7 @@ LeaderBoard* CreateLeaderBoardPanel() {
   engine::GameObject* root = scene::CreateCanvas(kPanelName, 0)->gameObject();
   auto* board = root->AddComponent<LeaderBoard>();
 
-  board->imageShadow = scene::Backdrop("Shadow", root->transform(), kBackdrop);
+  board->imageShadow = scene::Backdrop("Shadow", root->transform(), scene::kDialogShade);
   board->imageShadow->set_enabled(false);
 
   engine::Image* frame = Picture("Frame", root->transform(), kFramePosition, kFrameSize, "lb_panel", true);
@@ -141,7 +141,7 @@ LeaderBoard* CreateLeaderBoardPanel() {
   board->titleBomb = engine::Resources::LoadSprite("token_bomb");
   board->titleTime = engine::Resources::LoadSprite("token_time");
   board->title = Picture("Title", body, kTitlePicturePosition, {110, 110}, "lb_title_88");
-  Label("Heading", body, kTitleTextPosition, {500, 70}, "Leaderboard", 54, kWhite);
+  Label("Heading", body, kTitleTextPosition, {500, 70}, "Leaderboard", 54, engine::Color::white());
 
   engine::Ref<LeaderBoard> owner(board);
   ButtonWidget(kPanelName, "Close", body, kClosePosition, kCornerButtonSize, "icon_close", [owner] {

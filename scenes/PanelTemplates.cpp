@@ -14,6 +14,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
+#include "platform/services/Palette.h"
 #include "scenes/SceneObjects.h"
 
 namespace {
@@ -21,8 +22,7 @@ namespace {
 using engine::Vector2;
 using scene::Picture;
 
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};       // #ffe066
+using services::palette::kGold;
 constexpr engine::Color kLavender{0.616f, 0.565f, 1, 1};    // #9d90ff
 constexpr engine::Color kBackdrop{0.02f, 0.02f, 0.08f, 0.78f};
 constexpr Vector2 kPanelSize{600, 700};
@@ -47,7 +47,7 @@ engine::GameObject* PillButton(const std::string& panel, const std::string& name
                                Vector2 at, const std::string& sprite, const std::string& label,
                                std::function<void()> handler) {
   engine::GameObject* object = PanelButton(panel, name, parent, at, kPillSize, sprite, std::move(handler));
-  TextWidget("Label", object->transform(), kPillLabelOffset, 46, kWhite, label);
+  TextWidget("Label", object->transform(), kPillLabelOffset, 46, engine::Color::white(), label);
   return object;
 }
 
@@ -86,14 +86,14 @@ engine::GameObject* MakeGameOver() {
   panel->title = Picture("Title", f, {0, 330}, {600, 160}, kClassic.sprite);
   auto* words = panel->title->gameObject()->AddComponent<CaptionWords>();
   words->ribbonImage = panel->title;
-  words->labelText = TextWidget("Words", panel->title->transform(), {0, 12}, 46, kWhite);
+  words->labelText = TextWidget("Words", panel->title->transform(), {0, 12}, 46, engine::Color::white());
   words->wordsByRibbon = {{panel->title88, kClassic.words},
                           {panel->title1010, kLarge.words},
                           {panel->titleTime, kTime.words},
                           {panel->titleBomb, kBomb.words}};
 
   TextWidget("ScoreCaption", f, {0, 215}, 34, kLavender, "SCORE");
-  panel->txtScore = TextWidget("Score", f, {0, 145}, 84, kWhite, "0");
+  panel->txtScore = TextWidget("Score", f, {0, 145}, 84, engine::Color::white(), "0");
   Picture("BestIcon", f, {-62, 52}, {50, 40}, "crown");
   TextWidget("BestCaption", f, {18, 50}, 34, kGold, "BEST");
   panel->txtHighScore = TextWidget("Best", f, {0, -12}, 64, kGold, "0");
@@ -149,7 +149,7 @@ engine::GameObject* MakeHighScore() {
   engine::GameObject* frame = PanelFrame("HighScore", root->transform());
   engine::Transform* f = frame->transform();
   panel->mSkeletonGraphic = MakeCelebration(f);
-  panel->txt = TextWidget("Caption", f, {0, 0}, 64, kWhite, "NEW BEST!")->gameObject();
+  panel->txt = TextWidget("Caption", f, {0, 0}, 64, engine::Color::white(), "NEW BEST!")->gameObject();
   panel->txtScore = TextWidget("Best", f, {0, -100}, 96, kGold, "0");
   panel->buttonShare =
       PillButton("HighScore", "Share", f, {0, -270}, "button_green", "Share", [panel] { panel->ShareButton(); });
@@ -180,7 +180,7 @@ engine::GameObject* MakeSetting(bool forMenu) {
   const Vector2 size = forMenu ? Vector2{600, 580} : kPanelSize;
   Picture("Panel", f, {0, 0}, size, "panel");
   const float top = size.y / 2;
-  TextWidget("Title", f, {0, top - 80}, 52, kWhite, "Settings");
+  TextWidget("Title", f, {0, top - 80}, 52, engine::Color::white(), "Settings");
 
   const float switchY = top - 210;
   engine::GameObject* sound =

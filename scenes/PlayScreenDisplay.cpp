@@ -8,6 +8,7 @@
 #include "game/presentation/ScoreAndEffect.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/Palette.h"
 #include "scenes/SceneObjects.h"
 
 namespace {
@@ -16,8 +17,7 @@ using scene::SpriteObject;
 using scene::WorldText;
 
 constexpr int kJewelCount = 6;
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};  // #ffe066
+using services::palette::kGold;
 
 // Above the board, left of the settings button at (2.85, 5.55).
 // The score sits a little right of the middle so that six digits of both fit side by side.
@@ -42,7 +42,7 @@ constexpr float kSweepAlpha = 0.85f;
 
 void CreateCounters() {
   auto* ui = engine::GameObject::Create("GamePlayUI")->AddComponent<GamePlayUI>();
-  ui->txtScore = WorldText("Score", nullptr, kScorePosition, kScoreSize, kWhite);
+  ui->txtScore = WorldText("Score", nullptr, kScorePosition, kScoreSize, engine::Color::white());
   SpriteObject("BestIcon", "crown", nullptr, kBestIconPosition)->GetComponent<engine::SpriteRenderer>()->size =
       kBestIconSize;
   ui->txtBest = WorldText("Best", nullptr, kBestPosition, kBestSize, kGold);
@@ -60,7 +60,8 @@ void CreateScorePopUps() {
   for (int id = 0; id < kJewelCount; ++id) {
     const std::string name = std::to_string(id);
     engine::GameObject* label = SpriteObject("Score" + name, "label_" + name, root->transform(), {});
-    popUps->txtScores.push_back(WorldText("Number", label->transform(), {0, 0.02f, -0.01f}, kLabelTextSize, kWhite));
+    popUps->txtScores.push_back(
+        WorldText("Number", label->transform(), {0, 0.02f, -0.01f}, kLabelTextSize, engine::Color::white()));
     popUps->scores.push_back(label->transform());
     Hide(label);
   }
@@ -69,7 +70,7 @@ void CreateScorePopUps() {
   for (const char* sprite : kPraiseSprites) popUps->effects.push_back(engine::Resources::LoadSprite(sprite));
   auto* words = effect->AddComponent<CaptionWords>();
   words->ribbon = ribbon;
-  words->label = WorldText("Words", effect->transform(), {0, 0.07f, -0.01f}, kPraiseTextSize, kWhite);
+  words->label = WorldText("Words", effect->transform(), {0, 0.07f, -0.01f}, kPraiseTextSize, engine::Color::white());
   for (size_t k = 0; k < std::size(kPraiseWords); ++k) words->wordsByRibbon.push_back({popUps->effects[k], kPraiseWords[k]});
   popUps->effect = effect->transform();
   popUps->sprEffect = ribbon;

@@ -2,6 +2,7 @@
 
 #include "game/flow/SaveMe.h"
 #include "platform/services/Overlay.h"
+#include "platform/services/Palette.h"
 
 namespace {
 
@@ -10,8 +11,8 @@ namespace overlay = services::overlay;
 
 // Over the play screen's canvas, under the services' own cards.
 constexpr int kCanvasOrder = 10;
-constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};
-constexpr engine::Color kSoft{0.85f, 0.82f, 1.0f, 1};
+using services::palette::kGold;
+using services::palette::kSoft;
 constexpr engine::Color kWarning{1.0f, 0.64f, 0.6f, 1};
 constexpr engine::Vector2 kPanelSize{900, 1140};
 

@@ -35,6 +35,8 @@ engine::RectTransform* Widget(const std::string& name, engine::Transform* parent
                               engine::Vector2 size, engine::Vector2 anchor = kMiddle);
 // An empty rect over the whole of its parent (the whole screen on a canvas).
 engine::RectTransform* StretchedWidget(const std::string& name, engine::Transform* parent);
+// The shade the tip and the leaderboard lay over the screen behind them.
+inline constexpr engine::Color kDialogShade{0, 0, 0, 0.65f};
 // A quad of one colour over the whole parent. It takes touches, so nothing under it gets them.
 engine::Image* Backdrop(const std::string& name, engine::Transform* parent, engine::Color colour);
 

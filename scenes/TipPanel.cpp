@@ -17,8 +17,6 @@ constexpr engine::Vector2 kClosePosition{0, -250};
 constexpr engine::Vector2 kCloseSize{300, 110};
 // The pill's label sits above its lip.
 constexpr engine::Vector2 kCloseLabelOffset{0, 7};
-constexpr engine::Color kBackdrop{0, 0, 0, 0.65f};
-constexpr engine::Color kLabelColour{1, 1, 1, 1};
 
 void AddCloseButton(TipController* tip, engine::Transform* frame) {
   engine::Ref<TipController> owner(tip);
@@ -26,7 +24,7 @@ void AddCloseButton(TipController* tip, engine::Transform* frame) {
       scene::ButtonWidget("TipController", "Close", frame, kClosePosition, kCloseSize, "button_green", [owner] {
         if (owner) owner->SetActive(false);
       });
-  scene::Label("Label", close->transform(), kCloseLabelOffset, kCloseSize, "Got it!", 46, kLabelColour);
+  scene::Label("Label", close->transform(), kCloseLabelOffset, kCloseSize, "Got it!", 46, engine::Color::white());
 }
 
 }  // namespace
@@ -36,7 +34,7 @@ TipController* CreateTipPanel() {
   engine::GameObject* root = scene::CreateCanvas("TipController", 0)->gameObject();
   auto* tip = root->AddComponent<TipController>();
 
-  tip->blackImage = scene::Backdrop("Black", root->transform(), kBackdrop);
+  tip->blackImage = scene::Backdrop("Black", root->transform(), scene::kDialogShade);
   tip->blackImage->set_enabled(false);
 
   engine::Image* frame = scene::Picture("Frame", root->transform(), kPanelPosition, kPanelSize, "panel", true);

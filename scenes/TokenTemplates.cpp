@@ -21,7 +21,6 @@ namespace {
 
 using scene::SpriteObject;
 
-constexpr engine::Color32 kWhite{255, 255, 255, 255};
 constexpr engine::Color32 kNavy{0x0b, 0x2a, 0x5a, 255};
 constexpr float kTokenDigitsSize = 0.32f;
 constexpr float kRocketStartScale = 0.2f;  // it pops in to the board's scale
@@ -45,7 +44,7 @@ engine::TextMesh* Digits(engine::Transform* parent, engine::Vector3 at, float si
 engine::GameObject* MakeBomb() {
   engine::GameObject* object = SpriteObject("Bomb", "token_bomb");
   auto* bomb = object->AddComponent<Bomb>();
-  bomb->txtCount = Digits(object->transform(), kBombDigits, kTokenDigitsSize, kWhite);
+  bomb->txtCount = Digits(object->transform(), kBombDigits, kTokenDigitsSize, engine::Color::white());
   return object;
 }
 
@@ -77,7 +76,7 @@ engine::GameObject* MakeExplosive() {
 
 engine::GameObject* MakeAddTimePopUp() {
   engine::GameObject* object = SpriteObject("AddTimePopUp", "time_plus");
-  Digits(object->transform(), {0, 0.02f, -0.01f}, kPopUpDigitsSize, kWhite);
+  Digits(object->transform(), {0, 0.02f, -0.01f}, kPopUpDigitsSize, engine::Color::white());
   return object;
 }
 
@@ -140,7 +139,7 @@ TimeCount* CreateTimeCount(engine::Transform* parent) {
   engine::GameObject* barEnd = engine::GameObject::Create("BarLeftEnd", frame->transform());
   barEnd->transform()->set_localPosition(kBarLeftEnd);
   countdown->sprRender = SpriteObject("Bar", "timer_bar", barEnd->transform())->GetComponent<engine::SpriteRenderer>();
-  countdown->txtTime = Digits(frame->transform(), kTimeDigitsAt, kTimeDigitsSize, kWhite);
+  countdown->txtTime = Digits(frame->transform(), kTimeDigitsAt, kTimeDigitsSize, engine::Color::white());
   countdown->frame = frame;
   countdown->addTime = "AddTimePopUp";
   frame->SetActive(false);

@@ -6,14 +6,15 @@
 #include "platform/services/CallLog.h"
 #include "platform/services/LeaderboardAccount.h"
 #include "platform/services/Overlay.h"
+#include "platform/services/Palette.h"
 #include "platform/services/Services.h"
 
 namespace services {
 
 namespace {
 using overlay::Box;
-constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};
-constexpr engine::Color kSoft{0.85f, 0.82f, 1.0f, 1};
+using palette::kGold;
+using palette::kSoft;
 constexpr const char* kPanel = "SignIn";
 constexpr long kOk = 200;
 constexpr long kUnknownToken = 401;

@@ -4,14 +4,15 @@
 
 #include "platform/engine/World.h"
 #include "platform/services/Overlay.h"
+#include "platform/services/Palette.h"
 
 namespace services {
 
 namespace {
 
 using overlay::Box;
-constexpr engine::Color kGold{1.0f, 0.878f, 0.4f, 1};
-constexpr engine::Color kSoft{0.85f, 0.82f, 1.0f, 1};
+using palette::kGold;
+using palette::kSoft;
 constexpr engine::Vector2 kCardSize{860, 1300};
 constexpr float kBackdropOpacity = 0.88f;
 constexpr const char* kPanel = "Advert";

@@ -197,7 +197,21 @@ async function seedPreferences(page, url, contents) {
   }), [...contents]);
 }
 
+// Starts a player's classic game from a saved one: the fixture's game (with more stored values
+// if given) is seeded, the page opened and the game started, and this returns once the tray
+// holds the saved pieces. Gives back the preferences file it seeded.
+async function openSavedClassicGame(page, url, prefsTool, fixture, more = []) {
+  const preferences = preferencesWithSavedGame(prefsTool, fixture, more);
+  const savedPieces = JSON.parse(fs.readFileSync(path.join(fixtures, fixture), 'utf8')).blocks.length;
+  await seedPreferences(page, url, preferences);
+  await openGame(page, url);
+  await startClassicGame(page);
+  await waitFor(page, 'the saved game', (pieces) => window.vantor.state().tray.length === pieces, savedPieces);
+  return preferences;
+}
+
 module.exports = {
   PHONE, launch, check, waitFor, openGame, tapButton, startClassicGame, state, cellsOfCompletedLines,
   choosePlacement, pressPointAtRest, dragPiece, cellPoint, preferencesWithSavedGame, seedPreferences,
+  openSavedClassicGame,
 };

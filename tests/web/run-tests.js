@@ -11,8 +11,8 @@ const { serve } = require('./static-server');
 const { startLeaderboard } = require('./leaderboard-server');
 const { dataWithBuildSettings } = require('./packaged-settings');
 const {
-  launch, check, waitFor, openGame, tapButton, startClassicGame, state, cellsOfCompletedLines, choosePlacement, dragPiece, cellPoint,
-  preferencesWithSavedGame, seedPreferences, PHONE,
+  launch, check, waitFor, openGame, tapButton, startClassicGame, openSavedClassicGame, state, cellsOfCompletedLines, choosePlacement,
+  dragPiece, cellPoint, preferencesWithSavedGame, seedPreferences, PHONE,
 } = require('./driver');
 
 const siteFolder = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
@@ -213,10 +213,7 @@ const CASES = {
 
   async 'a piece dragged by touch is placed, drawn, its full lines clear and it scores'(url) {
     await inFreshBrowser(async (page) => {
-      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'five-lines.json'));
-      await openGame(page, url);
-      await startClassicGame(page);
-      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length === 3);
+      await openSavedClassicGame(page, url, prefsTool, 'five-lines.json');
       const before = await state(page);
       const placement = choosePlacement(before);
       check(placement && placement.lines > 0, 'the saved board offers no line to complete');
@@ -252,10 +249,7 @@ const CASES = {
 
   async 'a piece placed and left on the board is drawn as a jewel'(url) {
     await inFreshBrowser(async (page) => {
-      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'mid-game.json'));
-      await openGame(page, url);
-      await startClassicGame(page);
-      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length > 0);
+      await openSavedClassicGame(page, url, prefsTool, 'mid-game.json');
       const placement = choosePlacement(await state(page), { completingLines: false });
       check(placement, 'no piece fits the saved board without completing a line');
       const [row, column] = placement.cells[0];
@@ -272,10 +266,7 @@ const CASES = {
   // stay on screen until a full redraw wipes it.
   async 'after drags, clears and their pop-ups the canvas shows what drawing it whole shows'(url) {
     await inFreshBrowser(async (page) => {
-      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'five-lines.json'));
-      await openGame(page, url);
-      await startClassicGame(page);
-      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length === 3);
+      await openSavedClassicGame(page, url, prefsTool, 'five-lines.json');
       let lines = 0;
       for (let drop = 0; drop < 3; ++drop) {
         const now = await state(page);
@@ -299,11 +290,7 @@ const CASES = {
 
   async 'a game left for another app is saved, and found again after a reload'(url) {
     await inFreshBrowser(async (page) => {
-      const seeded = preferencesWithSavedGame(prefsTool, 'five-lines.json');
-      await seedPreferences(page, url, seeded);
-      await openGame(page, url);
-      await startClassicGame(page);
-      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length === 3);
+      const seeded = await openSavedClassicGame(page, url, prefsTool, 'five-lines.json');
       const start = await state(page);
       await dragPiece(page, choosePlacement(start));
       await waitFor(page, 'the move to score', (score) => window.vantor.state().score > score, start.score);
@@ -403,10 +390,7 @@ const CASES = {
         navigator.canShare = (data) => !(data.files && data.files.length) || window.filesShareable;
         navigator.share = (data) => { window.shared.push(data); return Promise.resolve(); };
       });
-      await seedPreferences(page, url, preferencesWithSavedGame(prefsTool, 'dead-end.json', [['BEST0808', 'System.Int32', 50]]));
-      await openGame(page, url);
-      await startClassicGame(page);
-      await waitFor(page, 'the saved game', () => window.vantor.state().tray.length > 0);
+      await openSavedClassicGame(page, url, prefsTool, 'dead-end.json', [['BEST0808', 'System.Int32', 50]]);
       // The one piece that fits leaves none for the next: the second chance is declined, and
       // the score beats the stored best.
       await dragPiece(page, choosePlacement(await state(page)));

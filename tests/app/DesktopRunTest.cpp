@@ -315,12 +315,22 @@ class DesktopWindow : public DesktopRun {
     for (const char* program : {"xvfb-run", "xdotool"})
       if (!OnPath(program)) GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it): window test skipped";
   }
+
+  // Runs one of the window scripts on a virtual display, handing it the game, its data folder
+  // and the script's own argument, if any.
+  Finished RunWindowScript(const char* script, const std::string& argument = "") {
+    std::string command = std::string(kXvfb) + " bash " + Quote(std::string(VANTOR_APP_SCRIPTS_DIR "/") + script) +
+                          " " + Quote(VANTOR_PROGRAM) + " " + Quote(DataDir());
+    // Appended rather than joined in one expression, which the release compiler's overlap check
+    // wrongly rejects.
+    if (!argument.empty()) command.append(" ").append(Quote(argument));
+    return Shell(command);
+  }
 };
 
 TEST_F(DesktopWindow, APieceDraggedWithTheMouseIsPlacedAndSavedOnClose) {
   PrepareGame("");
-  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/drag-piece.sh") + " " +
-                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()));
+  Finished run = RunWindowScript("drag-piece.sh");
   ASSERT_EQ(run.status, 0) << run.log;
   const std::string saved = SavedGame();
   ASSERT_FALSE(saved.empty()) << "closing the window saved no game\n" << run.log;
@@ -332,8 +342,7 @@ TEST_F(DesktopWindow, APieceDraggedWithTheMouseIsPlacedAndSavedOnClose) {
 
 TEST_F(DesktopWindow, TheSoundSwitchedOffWithTheMouseInTheSettingsIsStored) {
   PrepareGame("");
-  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/settings-sound.sh") + " " +
-                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()));
+  Finished run = RunWindowScript("settings-sound.sh");
   ASSERT_EQ(run.status, 0) << run.log;
   Utilities::PlayerPrefs::Configure({DataDir(), std::string("test-device")});
   EXPECT_EQ(Utilities::PlayerPrefs::GetInt("BlockVantorblock3d_key_sound", -1), 0) << run.log;
@@ -348,8 +357,7 @@ std::set<std::pair<int, int>> CellsOf(const engine::Json& game) {
 
 TEST_F(DesktopWindow, AFreshInstallOpensTheMenuAndPlaysTheFirstTutorialStepWithTheMouse) {
   PrepareNewPlayer();
-  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/tutorial-step.sh") + " " +
-                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()));
+  Finished run = RunWindowScript("tutorial-step.sh");
   ASSERT_EQ(run.status, 0) << run.log;
   const std::string saved = SavedGame();
   ASSERT_FALSE(saved.empty()) << "no game was saved: the classic card never led to the tutorial\n" << run.log;
@@ -364,8 +372,7 @@ TEST_F(DesktopWindow, AFreshInstallOpensTheMenuAndPlaysTheFirstTutorialStepWithT
 TEST_F(DesktopWindow, KeepsDrawingTheGameThroughAnyWindowSize) {
   PrepareGame("mid-game.json");
   const std::string shot = Output("resized.png");
-  Finished run = Shell(std::string(kXvfb) + " bash " + Quote(VANTOR_APP_SCRIPTS_DIR "/resize-window.sh") + " " +
-                       Quote(VANTOR_PROGRAM) + " " + Quote(DataDir()) + " " + Quote(shot));
+  Finished run = RunWindowScript("resize-window.sh", shot);
   ASSERT_EQ(run.status, 0) << run.log;
   Picture picture = LoadPicture(shot);
   ASSERT_TRUE(picture.ok()) << run.log;

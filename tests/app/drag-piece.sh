@@ -3,16 +3,11 @@
 # onto the middle of the board with the real mouse, then closes the game the way a window
 # manager's close does (SDL turns the signal into a quit, which saves through the pause).
 set -euo pipefail
-# The X, D-Bus and GL libraries of a real window keep a few allocations to the end; in
-# sanitizer builds they are not ours to report (the headless runs check our leaks).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/game-window.sh"
 source "$(dirname "$0")/mouse-drag.sh"
 vantor="$1"
 data="$2"
-"$vantor" --variant 8 --data-dir "$data" --window 450x800 --seed 7 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
+start_game "$vantor" --variant 8 --data-dir "$data" --window 450x800 --seed 7
 # The board is built and the game loaded a little under 3 s after the start, later on a slow or
 # busy machine. The drag is repeated a few times: once the piece is on the board its slot stays
 # empty, so a later drag from there picks nothing and changes nothing.
@@ -25,6 +20,4 @@ for attempt in 1 2 3 4 5 6; do
   mouse_drag "$window" "$from_x" "$from_y" "$to_x" "$to_y" 12 0.05
   sleep 1
 done
-kill -TERM "$pid"
-wait "$pid"
-trap - EXIT
+close_game

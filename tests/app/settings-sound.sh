@@ -2,15 +2,10 @@
 # Run under an X display: starts the game in a 450 x 800 window, opens the settings panel with
 # the real mouse, switches the sound off, resumes, then closes the game as a window manager does.
 set -euo pipefail
-# The X, D-Bus and GL libraries of a real window keep a few allocations to the end; in
-# sanitizer builds they are not ours to report (the headless runs check our leaks).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/game-window.sh"
 vantor="$1"
 data="$2"
-"$vantor" --variant 8 --data-dir "$data" --window 450x800 --seed 7 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
+start_game "$vantor" --variant 8 --data-dir "$data" --window 450x800 --seed 7
 click() {
   xdotool mousemove --window "$window" "$1" "$2"
   sleep 0.2
@@ -25,6 +20,4 @@ sleep 3
 click 403 53
 click 169 312
 click 225 400
-kill -TERM "$pid"
-wait "$pid"
-trap - EXIT
+close_game

@@ -4,16 +4,11 @@
 # played by dragging its piece with the real mouse along the hand's path. Then the game is
 # closed the way a window manager's close does, which saves the board through the pause.
 set -euo pipefail
-# The X, D-Bus and GL libraries of a real window keep a few allocations to the end; in
-# sanitizer builds they are not ours to report (the headless runs check our leaks).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/game-window.sh"
 source "$(dirname "$0")/mouse-drag.sh"
 vantor="$1"
 data="$2"
-"$vantor" --data-dir "$data" --window 450x800 --seed 7 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(xdotool search --sync --name '^Block Vantor$' | head -1)
+start_game "$vantor" --data-dir "$data" --window 450x800 --seed 7
 # The menu takes a choice 2.4 s after it opens. The 720 x 1280 canvas is drawn at 0.625, so
 # the classic card, 80 above the middle, is at (225, 350). A click before the intro's end or
 # after the choice changes nothing, and in the play scene that point is on the board, where a
@@ -34,6 +29,4 @@ for attempt in 1 2 3; do
   mouse_drag "$window" 225 652 266 368 12 0.05
   sleep 1.5
 done
-kill -TERM "$pid"
-wait "$pid"
-trap - EXIT
+close_game

@@ -12,13 +12,12 @@
 namespace services {
 
 namespace {
-using overlay::Box;
+using overlay::Centred;
 using palette::kGold;
 using palette::kSoft;
 constexpr const char* kPanel = "SignIn";
 constexpr long kOk = 200;
 constexpr long kUnknownToken = 401;
-Box Centred(engine::Vector2 position, engine::Vector2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
 std::string BoardPath(const std::string& board) { return "/v1/global/" + board; }
 }  // namespace

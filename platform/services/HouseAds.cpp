@@ -11,6 +11,7 @@ namespace services {
 namespace {
 
 using overlay::Box;
+using overlay::Centred;
 using palette::kGold;
 using palette::kSoft;
 constexpr engine::Vector2 kCardSize{860, 1300};
@@ -38,8 +39,8 @@ HouseAds::HouseAds(engine::World& world, HouseAdsOptions options) : world_(world
   if (options_.cards.empty()) options_.cards.push_back({"", "Thanks for playing!", ""});
   // The banner layer first: a card always lies over the banner.
   engine::Transform* root = overlay::Root();
-  bannerLayer_ = overlay::AddGroup(root, "BannerLayer", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
-  cardLayer_ = overlay::AddGroup(root, "CardLayer", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+  bannerLayer_ = overlay::AddGroup(root, "BannerLayer", overlay::kWholeParent);
+  cardLayer_ = overlay::AddGroup(root, "CardLayer", overlay::kWholeParent);
   readyAt_ = Now() + kLoadSeconds;
   std::weak_ptr<bool> alive = alive_;
   world_.AddFrameHook(
@@ -96,7 +97,7 @@ void HouseAds::BuildBanner(BannerPosition position) {
   const Box box = position == BannerPosition::Bottom ? Box{{0, 0}, {1, h}, {0, 0}, {0, 0}}
                                                      : Box{{0, 1 - h}, {1, 1}, {0, 0}, {0, 0}};
   engine::Image* strip = overlay::AddImage(bannerLayer_->transform(), "Banner", "ad_banner", box);
-  overlay::AddText(strip->transform(), "Text", options_.bannerText, {{0, 0}, {1, 1}, {0, 0}, {0, 0}}, 40, kGold);
+  overlay::AddText(strip->transform(), "Text", options_.bannerText, overlay::kWholeParent, 40, kGold);
   overlay::AddText(strip->transform(), "Tag", "AD", {{0, 0}, {0, 1}, {60, 0}, {80, 0}}, 30, kSoft);
   banner_ = strip->gameObject();
 }
@@ -111,20 +112,20 @@ void HouseAds::Open(Card kind) {
   card_ = advert;
   overlay::MakeModal(advert, [this] { Close(); });
   overlay::AddBackdrop(advert->transform(), kBackdropOpacity);
-  engine::Transform* card = overlay::AddImage(advert->transform(), "Card", "ad_card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCardSize})->transform();
-  overlay::AddText(card, "Sponsor", "Sponsored", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-240, 585}, {300, 50}}, 34, kSoft);
-  overlay::AddImage(card, "Picture", content.sprite, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 230}, {760, 570}});
-  overlay::AddText(card, "Title", content.title, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -130}, {760, 80}}, 66, kGold, "title");
-  overlay::AddWrappedText(card, "Text", content.text, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {720, 50}}, 42, kSoft);
+  engine::Transform* card = overlay::AddImage(advert->transform(), "Card", "ad_card", Centred({0, 0}, kCardSize))->transform();
+  overlay::AddText(card, "Sponsor", "Sponsored", Centred({-240, 585}, {300, 50}), 34, kSoft);
+  overlay::AddImage(card, "Picture", content.sprite, Centred({0, 230}, {760, 570}));
+  overlay::AddText(card, "Title", content.title, Centred({0, -130}, {760, 80}), 66, kGold, "title");
+  overlay::AddWrappedText(card, "Text", content.text, Centred({0, -230}, {720, 50}), 42, kSoft);
   if (kind == Card::Rewarded) {
-    overlay::AddImage(card, "CountdownTrack", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {640, 26}},
+    overlay::AddImage(card, "CountdownTrack", "", Centred({0, -520}, {640, 26}),
                       engine::Color{0.12f, 0.08f, 0.32f, 1});
-    engine::Image* bar = overlay::AddImage(card, "CountdownBar", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {640, 26}}, kGold);
+    engine::Image* bar = overlay::AddImage(card, "CountdownBar", "", Centred({0, -520}, {640, 26}), kGold);
     countdownBar_ = bar;
     countdown_ = overlay::AddText(card, "Countdown", CountdownText(secondsLeft_),
-                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -450}, {640, 70}}, 50);
+                                  Centred({0, -450}, {640, 70}), 50);
   }
-  overlay::AddButton(card, kPanel, "Close", "ad_close", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {365, 585}, {110, 110}}, [this] { Close(); });
+  overlay::AddButton(card, kPanel, "Close", "ad_close", "", Centred({365, 585}, {110, 110}), [this] { Close(); });
 }
 
 void HouseAds::Close() {

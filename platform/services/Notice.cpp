@@ -46,7 +46,7 @@ void ShowNotice(const std::vector<std::string>& lines, float seconds) {
                                            {{0.5f, 1}, {0.5f, 1}, {0, -120 - height / 2}, {width, height}});
   float y = (kLineHeight * static_cast<float>(wrapped.size()) - kLineHeight) / 2;
   for (const std::string& line : wrapped) {
-    overlay::AddText(plate->transform(), "Line", line, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {textWidth, kLineHeight}},
+    overlay::AddText(plate->transform(), "Line", line, overlay::Centred({0, y}, {textWidth, kLineHeight}),
                      kFontSize, engine::Color::white(), "regular");
     y -= kLineHeight;
   }

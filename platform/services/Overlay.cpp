@@ -113,7 +113,7 @@ engine::GameObject* AddGroup(engine::Transform* parent, const std::string& name,
 }
 
 engine::GameObject* AddPanel(engine::Transform* parent, const std::string& panel) {
-  engine::GameObject* root = AddGroup(parent, panel, {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+  engine::GameObject* root = AddGroup(parent, panel, kWholeParent);
   if (CurrentNaming().panel) CurrentNaming().panel(root, panel);
   return root;
 }
@@ -177,7 +177,7 @@ void MakeModal(engine::GameObject* modal, std::function<void()> onBack) {
 }
 
 engine::Image* AddBackdrop(engine::Transform* parent, float opacity) {
-  return AddImage(parent, "Backdrop", "", {{0, 0}, {1, 1}, {0, 0}, {0, 0}}, engine::Color{0.02f, 0.01f, 0.08f, opacity},
+  return AddImage(parent, "Backdrop", "", kWholeParent, engine::Color{0.02f, 0.01f, 0.08f, opacity},
                   true);
 }
 

@@ -23,6 +23,13 @@ struct Box {
   engine::Vector2 size;      // added to the anchors' span
 };
 
+// The whole of the parent.
+inline constexpr Box kWholeParent{{0, 0}, {1, 1}, {0, 0}, {0, 0}};
+// A box of `size` whose middle lies `position` from the parent's middle.
+constexpr Box Centred(engine::Vector2 position, engine::Vector2 size) {
+  return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
+
 // Tools and tests find a dialog and its buttons by name; the game owns that naming and tells
 // the overlay, once, how to attach it. Until then nothing is named.
 struct Naming {

@@ -8,7 +8,7 @@
 namespace services {
 
 namespace {
-using overlay::Box;
+using overlay::Centred;
 using palette::kGold;
 using palette::kSoft;
 constexpr const char* kPanel = "Rating";
@@ -54,17 +54,17 @@ bool RatingPrompt::DoShowPopup() {
   overlay::MakeModal(rating, [this] { Later(); });
   overlay::AddBackdrop(rating->transform(), 0.7f);
   engine::Transform* panel =
-      overlay::AddImage(rating->transform(), "Panel", "rating_dialog", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {840, 980}})->transform();
+      overlay::AddImage(rating->transform(), "Panel", "rating_dialog", Centred({0, 0}, {840, 980}))->transform();
   const std::string title = "Enjoying " + (options_.displayTitle.empty() ? std::string("the game") : options_.displayTitle) + "?";
-  overlay::AddText(panel, "Title", title, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 340}, {760, 80}}, 58, kGold, "title");
+  overlay::AddText(panel, "Title", title, Centred({0, 340}, {760, 80}), 58, kGold, "title");
   for (int star = 0; star < 5; ++star)
-    overlay::AddImage(panel, "Star", "star", {{0.5f, 0.5f}, {0.5f, 0.5f}, {(star - 2) * 116.0f, 225}, {104, 104}});
+    overlay::AddImage(panel, "Star", "star", Centred({(star - 2) * 116.0f, 225}, {104, 104}));
   overlay::AddWrappedText(panel, "Text", "A rating in the store helps other players find us.",
-                          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {680, 50}}, 42, kSoft);
-  overlay::AddButton(panel, kPanel, "Rate", "button_green", "Rate", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {480, 150}}, [this] { Rate(); });
-  overlay::AddButton(panel, kPanel, "Later", "button_blue", "Later", {{0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -290}, {300, 110}},
+                          Centred({0, 100}, {680, 50}), 42, kSoft);
+  overlay::AddButton(panel, kPanel, "Rate", "button_green", "Rate", Centred({0, -90}, {480, 150}), [this] { Rate(); });
+  overlay::AddButton(panel, kPanel, "Later", "button_blue", "Later", Centred({-170, -290}, {300, 110}),
                      [this] { Later(); });
-  overlay::AddButton(panel, kPanel, "Never", "button_blue", "Never", {{0.5f, 0.5f}, {0.5f, 0.5f}, {170, -290}, {300, 110}},
+  overlay::AddButton(panel, kPanel, "Never", "button_blue", "Never", Centred({170, -290}, {300, 110}),
                      [this] { Never(); });
   return true;
 }

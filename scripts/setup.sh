@@ -13,7 +13,7 @@ PACKAGES=(
   openssl python3
   xvfb xauth xdotool
   fonts-lato fonts-open-sans fonts-dejavu-core
-  libcpp-httplib-dev libsqlite3-dev libhiredis-dev libjemalloc-dev redis-server wrk
+  libevent-dev libcpp-httplib-dev libsqlite3-dev libhiredis-dev libjemalloc-dev redis-server wrk
   emscripten python3-fonttools nodejs chromium
   clang-14 libclang-rt-14-dev
 )

@@ -3,6 +3,7 @@
 # options stay out of it (no Redis library there).
 set(VANTOR_SERVER_HANDLING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/GlobalBoardPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/HttpServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/LeaderboardApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/LoginCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/RateLimiter.cpp

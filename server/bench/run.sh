@@ -14,6 +14,7 @@ cd "$(dirname "$0")/../.."
 build="${1:-build/release}"
 seconds="${2:-8}"
 shards="${SHARDS:-4}"
+threads="${THREADS:-16}"
 cmake --build "$build" --target vantor-leaderboard vantor-leaderboard-seed >/dev/null
 server="$build/server/vantor-leaderboard"
 seed="$build/server/vantor-leaderboard-seed"
@@ -38,7 +39,7 @@ start_servers() {
   port="$(free_port)"
   servers=()
   for _ in $(seq 1 "$count"); do
-    "$server" --port "$port" --store "$store" --threads 320 --reuse-port \
+    "$server" --port "$port" --store "$store" --threads "$threads" --reuse-port \
       --rate-address 0 --rate-token 0 --rate-register 0 >/dev/null &
     servers+=($!)
     pids+=($!)

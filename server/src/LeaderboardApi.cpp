@@ -1,7 +1,5 @@
 #include "server/src/LeaderboardApi.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -21,19 +19,20 @@ constexpr int kDefaultLeaders = 10;
 constexpr int kDefaultAround = 2;
 constexpr int kGlobalPageRows = 100;
 
-void Reply(httplib::Response& response, int status, const std::string& body) {
+void Reply(HttpResponse& response, int status, std::string body) {
   response.status = status;
-  response.set_content(body, "application/json");
+  response.contentType = "application/json";
+  response.body = std::move(body);
 }
 
-void Reply(httplib::Response& response, int status, const json& body) { Reply(response, status, body.dump()); }
+void Reply(HttpResponse& response, int status, const json& body) { Reply(response, status, body.dump()); }
 
-void Error(httplib::Response& response, int status, const std::string& code, const std::string& message) {
+void Error(HttpResponse& response, int status, const std::string& code, const std::string& message) {
   Reply(response, status, {{"error", code}, {"message", message}});
 }
 
 // The request body as a JSON object, or nothing (and a 400 already written).
-std::optional<json> BodyObject(const httplib::Request& request, httplib::Response& response) {
+std::optional<json> BodyObject(const HttpRequest& request, HttpResponse& response) {
   json body = json::parse(request.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     Error(response, 400, "bad_json", "the body must be a JSON object");
@@ -42,45 +41,31 @@ std::optional<json> BodyObject(const httplib::Request& request, httplib::Respons
   return body;
 }
 
-std::optional<int> QueryCount(const httplib::Request& request, const char* key, int fallback, int max) {
-  if (!request.has_param(key)) return fallback;
-  std::string text = request.get_param_value(key);
+std::optional<int> QueryCount(const HttpRequest& request, const char* key, int fallback, int max) {
+  std::optional<std::string_view> text = request.Query(key);
+  if (!text) return fallback;
   int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > max) return std::nullopt;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size() || value < 0 || value > max) return std::nullopt;
   return value;
 }
 
-// Runs a route, turning a failing store into 503 and anything unforeseen into a 400, so that
-// no input can take the server down or draw a 500.
-httplib::Server::Handler Guarded(LeaderboardApi* api, void (LeaderboardApi::*route)(const httplib::Request&,
-                                                                                     httplib::Response&)) {
-  return [api, route](const httplib::Request& request, httplib::Response& response) {
-    try {
-      (api->*route)(request, response);
-    } catch (const StoreUnavailable&) {
-      Error(response, 503, "store_unavailable", "the leaderboard store is not reachable; try again later");
-    } catch (const std::exception&) {
-      Error(response, 400, "bad_request", "the request could not be handled");
-    }
-  };
+void AddCorsHeaders(HttpResponse& response) {
+  response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+  response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+  response.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
+  response.headers.emplace_back("Access-Control-Max-Age", "86400");
 }
 
-std::string ReasonOf(int status) {
-  switch (status) {
-    case 400: return "malformed request";
-    case 404: return "no such route";
-    case 413: return "the body is larger than 4096 bytes";
-    case 414: return "the address is too long";
-    default: return "the request was refused";
-  }
-}
-
-void AddCorsHeaders(httplib::Response& response) {
-  response.set_header("Access-Control-Allow-Origin", "*");
-  response.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-  response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
-  response.set_header("Access-Control-Max-Age", "86400");
+// "/v1/boards/8/scores" with prefix "/v1/boards/" and suffix "/scores" gives "8"; the variable
+// part is one whole path segment, never empty.
+std::optional<std::string_view> Segment(std::string_view path, std::string_view prefix, std::string_view suffix) {
+  if (path.size() <= prefix.size() + suffix.size() || path.substr(0, prefix.size()) != prefix ||
+      path.substr(path.size() - suffix.size()) != suffix)
+    return std::nullopt;
+  std::string_view segment = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  if (segment.find('/') != std::string_view::npos) return std::nullopt;
+  return segment;
 }
 
 }  // namespace
@@ -92,45 +77,52 @@ LeaderboardApi::LeaderboardApi(BoardStore& store, ApiSettings settings)
       perToken_(settings_.requestsPerMinutePerToken, std::chrono::seconds(60)),
       registrations_(settings_.registrationsPerHourPerAddress, std::chrono::seconds(3600)) {}
 
-void LeaderboardApi::Mount(httplib::Server& server) {
-  server.set_payload_max_length(kMaxBodyBytes);
-  server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-    AddCorsHeaders(response);
-    if (request.method == "OPTIONS") {
-      response.status = 204;
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (!perAddress_.Allow(request.remote_addr)) {
-      Error(response, 429, "rate_limited", "too many requests from this address");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  // Answers the library writes itself (no route, a body too large, a malformed request) get
-  // a JSON body too.
-  server.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& response) {
-        if (!response.has_header("Access-Control-Allow-Origin")) AddCorsHeaders(response);
-        if (response.body.empty()) {
-          Error(response, response.status, "http_" + std::to_string(response.status), ReasonOf(response.status));
-        }
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-
-  server.Get("/v1/health", [](const httplib::Request&, httplib::Response& response) {
-    Reply(response, 200, {{"ok", true}});
-  });
-  server.Post("/v1/players", Guarded(this, &LeaderboardApi::Register));
-  server.Post("/v1/player/name", Guarded(this, &LeaderboardApi::Rename));
-  server.Post(R"(/v1/boards/([^/]+)/scores)", Guarded(this, &LeaderboardApi::SubmitVariant));
-  server.Get(R"(/v1/boards/([^/]+))", Guarded(this, &LeaderboardApi::ReadVariant));
-  server.Post(R"(/v1/global/([^/]+)/scores)", Guarded(this, &LeaderboardApi::SubmitGlobal));
-  server.Get(R"(/v1/global/([^/]+))", Guarded(this, &LeaderboardApi::GlobalPage));
+HttpResponse LeaderboardApi::Handle(const HttpRequest& request) {
+  HttpResponse response;
+  AddCorsHeaders(response);
+  if (request.method == "OPTIONS") {
+    response.status = 204;
+    return response;
+  }
+  if (!perAddress_.Allow(request.remoteAddress)) {
+    Error(response, 429, "rate_limited", "too many requests from this address");
+    return response;
+  }
+  if (request.bodyTooLarge) {
+    Error(response, 413, "http_413", "the body is larger than 4096 bytes");
+    return response;
+  }
+  // A failing store answers 503 and anything unforeseen a 400, so that no input can take the
+  // server down or draw a 500.
+  try {
+    Route(request, response);
+  } catch (const StoreUnavailable&) {
+    Error(response, 503, "store_unavailable", "the leaderboard store is not reachable; try again later");
+  } catch (const std::exception&) {
+    Error(response, 400, "bad_request", "the request could not be handled");
+  }
+  return response;
 }
 
-std::optional<Player> LeaderboardApi::Authenticate(const httplib::Request& request, httplib::Response& response,
-                                                   Need need, std::string* tokenHash) {
-  std::optional<std::string> token = BearerToken(request.get_header_value("Authorization"));
+void LeaderboardApi::Route(const HttpRequest& request, HttpResponse& response) {
+  const std::string_view path = request.path;
+  // A HEAD is answered as a GET; the front end leaves the body out.
+  if (request.method == "GET" || request.method == "HEAD") {
+    if (path == "/v1/health") return Reply(response, 200, json{{"ok", true}});
+    if (auto id = Segment(path, "/v1/boards/", "")) return ReadVariant(request, *id, response);
+    if (auto id = Segment(path, "/v1/global/", "")) return GlobalPage(*id, response);
+  } else if (request.method == "POST") {
+    if (path == "/v1/players") return Register(request, response);
+    if (path == "/v1/player/name") return Rename(request, response);
+    if (auto id = Segment(path, "/v1/boards/", "/scores")) return SubmitVariant(request, *id, response);
+    if (auto id = Segment(path, "/v1/global/", "/scores")) return SubmitGlobal(request, *id, response);
+  }
+  Error(response, 404, "http_404", "no such route");
+}
+
+std::optional<Player> LeaderboardApi::Authenticate(const HttpRequest& request, HttpResponse& response, Need need,
+                                                   std::string* tokenHash) {
+  std::optional<std::string> token = BearerToken(request.authorization);
   if (!token) {
     Error(response, 401, "no_token", "send the player's token as 'Authorization: Bearer TOKEN'");
     return std::nullopt;
@@ -153,18 +145,18 @@ std::optional<Player> LeaderboardApi::Authenticate(const httplib::Request& reque
   return player;
 }
 
-bool LeaderboardApi::IsGlobalBoard(const std::string& id) const {
+bool LeaderboardApi::IsGlobalBoard(std::string_view id) const {
   return std::find(settings_.globalBoards.begin(), settings_.globalBoards.end(), id) != settings_.globalBoards.end();
 }
 
-void LeaderboardApi::Register(const httplib::Request& request, httplib::Response& response) {
+void LeaderboardApi::Register(const HttpRequest& request, HttpResponse& response) {
   std::optional<json> body = BodyObject(request, response);
   if (!body) return;
   auto name = body->find("name");
   std::optional<std::string> clean = name != body->end() && name->is_string() ? CleanName(name->get<std::string>())
                                                                                : std::nullopt;
   if (!clean) return Error(response, 400, "bad_name", "name: 3 to 16 printable characters");
-  if (!registrations_.Allow(request.remote_addr))
+  if (!registrations_.Allow(request.remoteAddress))
     return Error(response, 429, "rate_limited", "too many new players from this address");
   Player player{RandomHex(16), *clean};
   std::string token = RandomHex(32);
@@ -172,7 +164,7 @@ void LeaderboardApi::Register(const httplib::Request& request, httplib::Response
   Reply(response, 201, {{"player", player.id}, {"token", token}, {"name", player.name}});
 }
 
-void LeaderboardApi::Rename(const httplib::Request& request, httplib::Response& response) {
+void LeaderboardApi::Rename(const HttpRequest& request, HttpResponse& response) {
   std::optional<json> body = BodyObject(request, response);
   if (!body) return;
   std::string tokenHash;
@@ -187,8 +179,8 @@ void LeaderboardApi::Rename(const httplib::Request& request, httplib::Response& 
   Reply(response, 200, {{"name", player->name}});
 }
 
-void LeaderboardApi::SubmitVariant(const httplib::Request& request, httplib::Response& response) {
-  std::optional<int> variant = ParseVariant(request.matches[1].str());
+void LeaderboardApi::SubmitVariant(const HttpRequest& request, std::string_view id, HttpResponse& response) {
+  std::optional<int> variant = ParseVariant(id);
   if (!variant) return Error(response, 404, "no_board", "variants are 8 to 11");
   std::optional<json> body = BodyObject(request, response);
   if (!body) return;
@@ -204,8 +196,8 @@ void LeaderboardApi::SubmitVariant(const httplib::Request& request, httplib::Res
   Reply(response, 200, StandingReply(standing));
 }
 
-void LeaderboardApi::ReadVariant(const httplib::Request& request, httplib::Response& response) {
-  std::optional<int> variant = ParseVariant(request.matches[1].str());
+void LeaderboardApi::ReadVariant(const HttpRequest& request, std::string_view id, HttpResponse& response) {
+  std::optional<int> variant = ParseVariant(id);
   if (!variant) return Error(response, 404, "no_board", "variants are 8 to 11");
   std::optional<Player> player = Authenticate(request, response, Need::Id);
   if (!player) return;
@@ -216,8 +208,7 @@ void LeaderboardApi::ReadVariant(const httplib::Request& request, httplib::Respo
   Reply(response, 200, StandingReply(standing));
 }
 
-void LeaderboardApi::SubmitGlobal(const httplib::Request& request, httplib::Response& response) {
-  std::string id = request.matches[1].str();
+void LeaderboardApi::SubmitGlobal(const HttpRequest& request, std::string_view id, HttpResponse& response) {
   if (!IsBoardId(id) || !IsGlobalBoard(id)) return Error(response, 404, "no_board", "no such global board");
   std::optional<json> body = BodyObject(request, response);
   if (!body) return;
@@ -226,16 +217,18 @@ void LeaderboardApi::SubmitGlobal(const httplib::Request& request, httplib::Resp
   auto score = body->find("score");
   std::optional<std::int64_t> value = score != body->end() ? ScoreIn(*score, kMaxGlobalScore) : std::nullopt;
   if (!value) return Error(response, 400, "bad_score", "score: an integer from 0 to 9007199254740992");
-  Standing standing = store_.Submit({"global:" + id, *player, 0, 0}, *value);
-  Reply(response, 200, {{"score", standing.score}, {"rank", standing.rank}, {"page", "/v1/global/" + id}});
+  const std::string board(id);
+  Standing standing = store_.Submit({"global:" + board, *player, 0, 0}, *value);
+  Reply(response, 200, {{"score", standing.score}, {"rank", standing.rank}, {"page", "/v1/global/" + board}});
 }
 
-void LeaderboardApi::GlobalPage(const httplib::Request& request, httplib::Response& response) {
-  std::string id = request.matches[1].str();
+void LeaderboardApi::GlobalPage(std::string_view id, HttpResponse& response) {
   if (!IsBoardId(id) || !IsGlobalBoard(id)) return Error(response, 404, "no_board", "no such global board");
-  std::vector<RankedEntry> leaders = store_.Leaders("global:" + id, kGlobalPageRows);
-  response.set_header("Cache-Control", "no-cache");
-  response.set_content(GlobalBoardPage(id, leaders), "text/html; charset=utf-8");
+  const std::string board(id);
+  std::vector<RankedEntry> leaders = store_.Leaders("global:" + board, kGlobalPageRows);
+  response.headers.emplace_back("Cache-Control", "no-cache");
+  response.contentType = "text/html; charset=utf-8";
+  response.body = GlobalBoardPage(board, leaders);
 }
 
 }  // namespace leaderboard

@@ -1,16 +1,22 @@
 // vantor-leaderboard: the game's leaderboard server. See server/README.md for the routes.
-#include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 
-#include <cstdio>
+#include <chrono>
 #include <iostream>
-#include <thread>
+#include <memory>
 
+#include "server/src/HttpServer.h"
 #include "server/src/LeaderboardApi.h"
 #include "server/src/ServerOptions.h"
 #include "server/src/StoreFactory.h"
+#include "server/src/Validation.h"
+
+namespace {
+
+// Long enough for any store call to end, as each has its own timeout.
+constexpr std::chrono::seconds kStopGrace{10};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace leaderboard;
@@ -22,8 +28,8 @@ int main(int argc, char** argv) {
     return help ? 0 : 2;
   }
 
-  // SIGINT and SIGTERM stop the server from a thread of its own, after every worker is started
-  // with the signals blocked, so that no handler runs inside the library.
+  // SIGINT and SIGTERM are taken by sigwait below, blocked in every thread (the server's
+  // threads inherit the mask), so that no handler runs inside the library.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
@@ -39,44 +45,28 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  httplib::Server server;
-  int threads = options->threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  server.set_tcp_nodelay(true);
-  server.set_keep_alive_max_count(1000000);
-  server.set_keep_alive_timeout(30);
-  server.set_read_timeout(10);
-  server.set_write_timeout(10);
-  if (options->reusePort) {
-    // Several processes on one port: the kernel spreads the connections among them.
-    server.set_socket_options([](int socket) {
-      int on = 1;
-      setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-      setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
-    });
-  }
   LeaderboardApi api(*store, options->api);
-  api.Mount(server);
-
-  int port = options->port;
-  if (port == 0) {
-    port = server.bind_to_any_port(options->host);
-  } else if (!server.bind_to_port(options->host, port)) {
-    port = -1;
-  }
-  if (port <= 0) {
-    std::cerr << "vantor-leaderboard: cannot listen on " << options->host << ":" << options->port << "\n";
+  HttpServerSettings http;
+  http.host = options->host;
+  http.port = options->port;
+  http.threads = options->threads;
+  http.reusePort = options->reusePort;
+  http.maxBodyBytes = kMaxBodyBytes;
+  std::unique_ptr<HttpServer> server;
+  try {
+    server = std::make_unique<HttpServer>(
+        http, [&api](HttpRequest request, HttpServer::Respond respond) { respond(api.Handle(request)); });
+  } catch (const std::exception& error) {
+    std::cerr << "vantor-leaderboard: " << error.what() << "\n";
     return 1;
   }
-  std::cout << "vantor-leaderboard: listening on http://" << options->host << ":" << port << " with "
+  std::cout << "vantor-leaderboard: listening on http://" << options->host << ":" << server->port() << " with "
             << options->store << std::endl;
 
-  std::thread stopper([&server, stopSignals] {
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    server.stop();
-  });
-  stopper.detach();
-  bool clean = server.listen_after_bind();
-  return clean ? 0 : 1;
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  // Requests already begun get their answers (a submission its acknowledgement); idle
+  // keep-alive connections are closed at once.
+  server->Stop(kStopGrace);
+  return 0;
 }

@@ -1,11 +1,12 @@
-// The server under abuse and under a crash: malformed requests by the thousand change nothing
-// and draw no 5xx; a SIGKILL in the middle of a load loses no acknowledged score.
+// The server under abuse, under a crash and when stopped: malformed requests by the thousand
+// change nothing and draw no 5xx; a SIGKILL in the middle of a load loses no acknowledged
+// score; a SIGTERM ends the server promptly and loses nothing either.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <random>
@@ -30,21 +31,16 @@ std::string Snapshot(Api& api, const std::string& token) {
 
 // Sends raw bytes on a fresh connection and returns whatever comes back before it closes.
 std::string RawExchange(int port, const std::string& bytes) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int fd = ConnectToLoopback(port);
+  if (fd < 0) return "";
   timeval timeout{5, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  shutdown(fd, SHUT_WR);
   std::string reply;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    shutdown(fd, SHUT_WR);
-    char buffer[4096];
-    ssize_t count;
-    while ((count = recv(fd, buffer, sizeof(buffer), 0)) > 0) reply.append(buffer, static_cast<size_t>(count));
-  }
+  char buffer[4096];
+  ssize_t count;
+  while ((count = recv(fd, buffer, sizeof(buffer), 0)) > 0) reply.append(buffer, static_cast<size_t>(count));
   close(fd);
   return reply;
 }
@@ -159,49 +155,87 @@ TEST_P(RobustnessTest, ThousandsOfMalformedRequestsDrawNo5xxAndChangeNoBoard) {
   EXPECT_EQ(Snapshot(api, token), before);
 }
 
+// Writers submitting rising scores for their players on every variant as fast as the server
+// answers, until it stops answering; each acknowledged best is remembered.
+class SubmissionLoad {
+ public:
+  SubmissionLoad(LeaderboardServer& server, int writers) {
+    Api api(server);
+    for (int i = 0; i < writers * 2; ++i) tokens_.push_back(api.Register("Writer" + std::to_string(i)));
+    for (int w = 0; w < writers; ++w) {
+      writers_.emplace_back([this, &server, w] {
+        Api api(server);
+        for (std::int64_t score = 1;; ++score) {
+          const std::string& token = tokens_[2 * w + score % 2];
+          Answer answer = api.Submit(token, 8 + static_cast<int>(score % 4), score, 0, 0);
+          if (answer.status != 200) return;  // the server is gone
+          std::lock_guard<std::mutex> lock(ackedMutex_);
+          acked_[token + "/" + std::to_string(8 + score % 4)] = answer.body["score"];
+          ++acknowledgements_;
+        }
+      });
+    }
+  }
+
+  void WaitForAcknowledgements(int count) const {
+    while (acknowledgements_.load() < count) std::this_thread::yield();
+  }
+  // Once the server has gone.
+  void Join() {
+    for (std::thread& writer : writers_) writer.join();
+  }
+  void ExpectEveryAcknowledgedScoreKept(Api& api) const {
+    ASSERT_FALSE(acked_.empty());
+    for (const auto& [key, score] : acked_) {
+      std::string token = key.substr(0, key.find('/'));
+      std::string variant = key.substr(key.find('/') + 1);
+      Answer answer = api.Get("/v1/boards/" + variant, token);
+      ASSERT_EQ(answer.status, 200) << answer.text;
+      EXPECT_GE(answer.body["score"].get<std::int64_t>(), score) << key;
+    }
+  }
+
+ private:
+  std::vector<std::string> tokens_;
+  std::vector<std::thread> writers_;
+  std::mutex ackedMutex_;
+  std::map<std::string, std::int64_t> acked_;  // token/variant -> highest score the server confirmed
+  std::atomic<int> acknowledgements_{0};
+};
+
 TEST_P(RobustnessTest, AKillUnderLoadLosesNoAcknowledgedScore) {
   StoreUnderTest store(GetParam());
   auto server = std::make_unique<LeaderboardServer>(store.location(), NoRateLimits());
-  constexpr int kWriters = 8;
-  std::vector<std::string> tokens;
-  {
-    Api api(*server);
-    for (int i = 0; i < kWriters * 2; ++i) tokens.push_back(api.Register("Writer" + std::to_string(i)));
-  }
-
-  std::mutex ackedMutex;
-  std::map<std::string, std::int64_t> acked;  // token -> highest score the server confirmed
-  std::atomic<int> acknowledgements{0};
-  std::vector<std::thread> writers;
-  for (int w = 0; w < kWriters; ++w) {
-    writers.emplace_back([&, w] {
-      Api api(*server);
-      for (std::int64_t score = 1;; ++score) {
-        const std::string& token = tokens[2 * w + score % 2];
-        Answer answer = api.Submit(token, 8 + static_cast<int>(score % 4), score, 0, 0);
-        if (answer.status != 200) return;  // the server is gone
-        std::lock_guard<std::mutex> lock(ackedMutex);
-        acked[token + "/" + std::to_string(8 + score % 4)] = answer.body["score"];
-        ++acknowledgements;
-      }
-    });
-  }
+  SubmissionLoad load(*server, 8);
   // Kill once enough work has been confirmed, while the writers are still sending.
-  while (acknowledgements.load() < 400) std::this_thread::yield();
+  load.WaitForAcknowledgements(400);
   server->Kill();
   store.KillAndRestart();
-  for (std::thread& writer : writers) writer.join();
+  load.Join();
 
   server = std::make_unique<LeaderboardServer>(store.location(), NoRateLimits());
   Api api(*server);
-  ASSERT_FALSE(acked.empty());
-  for (const auto& [key, score] : acked) {
-    std::string token = key.substr(0, key.find('/'));
-    std::string variant = key.substr(key.find('/') + 1);
-    Answer answer = api.Get("/v1/boards/" + variant, token);
-    ASSERT_EQ(answer.status, 200) << answer.text;
-    EXPECT_GE(answer.body["score"].get<std::int64_t>(), score) << key;
-  }
+  load.ExpectEveryAcknowledgedScoreKept(api);
+}
+
+// A stop (SIGTERM) under load ends the server promptly, though a client keeps an idle
+// connection open, and every submission it acknowledged is kept.
+TEST_P(RobustnessTest, AStopUnderLoadWaitsForNoIdleConnectionAndKeepsEveryAcknowledgedScore) {
+  StoreUnderTest store(GetParam());
+  auto server = std::make_unique<LeaderboardServer>(store.location(), NoRateLimits());
+  Api idle(*server);  // its keep-alive connection stays open and idle from here on
+  const std::string idleToken = idle.Register("Idler");
+  ASSERT_EQ(idle.Submit(idleToken, 9, 640).status, 200);
+  SubmissionLoad load(*server, 4);
+  load.WaitForAcknowledgements(200);
+  // Well inside the 30 s an idle connection may stay open.
+  EXPECT_TRUE(server->process().StopsWithin(std::chrono::seconds(10)));
+  load.Join();
+
+  server = std::make_unique<LeaderboardServer>(store.location(), NoRateLimits());
+  Api api(*server);
+  EXPECT_EQ(api.Get("/v1/boards/9", idleToken).body["score"], 640);
+  load.ExpectEveryAcknowledgedScoreKept(api);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RobustnessTest, ::testing::Values("sqlite", "redis", "redis_sharded"),

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class ChildProcess {
 
   void Kill();
   void Stop();
+  // Sends SIGTERM and waits up to `bound` for the process to exit; true when it did.
+  bool StopsWithin(std::chrono::seconds bound);
   pid_t pid() const { return pid_; }
 
  private:
@@ -33,6 +36,8 @@ class ChildProcess {
 };
 
 int FreeLoopbackPort();
+// A socket connected to the loopback port, or -1 when nothing listens there.
+int ConnectToLoopback(int port);
 // A listening socket on a free loopback port, which goes to `port`.
 int ListenOnLoopback(int& port);
 
@@ -56,6 +61,7 @@ class LeaderboardServer {
   int port() const { return port_; }
   httplib::Client Client() const;
   void Kill() { process_.Kill(); }
+  ChildProcess& process() { return process_; }
 
  private:
   int port_ = 0;

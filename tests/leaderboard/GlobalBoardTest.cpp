@@ -5,20 +5,16 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/sim/SimSession.h"
-#include "app/sim/StateReport.h"
 #include "game/board/Data.h"
 #include "game/services/ServiceSeams.h"
-#include "platform/backend/common/TemporaryFolder.h"
 #include "platform/engine/EnginePrefs.h"
 #include "platform/services/CallLog.h"
-#include "platform/services/LeaderboardAccount.h"
-#include "tests/server/ServerProcess.h"
+#include "tests/leaderboard/OnlineSession.h"
 
 namespace {
 
 using engine::Json;
-using servertest::Api;
+using leaderboardtest::LoopbackUrl;
 using servertest::LeaderboardServer;
 using servertest::StoreUnderTest;
 
@@ -26,18 +22,12 @@ constexpr float kOpeningSeconds = 3;
 constexpr float kAnswerSeconds = 0.5f;
 const std::string kBoardPath = "/v1/global/leaderboard_block_vantor_best";
 
-class GlobalBoardTest : public ::testing::Test {
+class GlobalBoardTest : public leaderboardtest::OnlineSessionTest {
  protected:
-  void TearDown() override {
-    session_.reset();
-    services::LeaderboardAccount::serverAddress.clear();
-  }
+  GlobalBoardTest() : OnlineSessionTest("vantor-global-board") {}
 
   void Boot(const std::string& server, std::optional<int> bestScore) {
-    sim::SimOptions options;
-    options.dataDir = folder_.path();
-    options.skipTutorial = true;
-    options.server = server;
+    sim::SimOptions options = Options(server);
     options.serverTimeoutSeconds = 5;
     session_ = std::make_unique<sim::SimSession>(options);
     if (bestScore) {
@@ -72,22 +62,11 @@ class GlobalBoardTest : public ::testing::Test {
       if (entry["call"] == "OpenURL") pages.push_back(entry["url"]);
     return pages;
   }
-
-  Json State() { return reporter_.Report(session_->world(), session_->platform().playedSounds()); }
-
-  backend::TemporaryFolder folder_{"vantor-global-board"};
-  std::unique_ptr<sim::SimSession> session_;
-  sim::StateReporter reporter_;
 };
 
-class WithGlobalServer : public GlobalBoardTest {
+class WithGlobalServer : public GlobalBoardTest, protected leaderboardtest::SqliteLeaderboard {
  protected:
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
   std::string Page() { return api_.Get(kBoardPath).text; }
-
-  StoreUnderTest store_{"sqlite"};
-  LeaderboardServer server_{store_.location(), servertest::NoRateLimits()};
-  Api api_{server_};
 };
 
 TEST_F(WithGlobalServer, JoiningReportsTheStoredBestAndOpensTheBoardsPageAndIsAskedOnlyOnce) {
@@ -134,7 +113,7 @@ TEST_F(WithGlobalServer, DecliningOrTheBackKeyReportsNothingAndTheNextVisitAsksA
 
 TEST_F(GlobalBoardTest, AServerThatCannotBeReachedFailsTheSignInOrTheReportAndOpensNothing) {
   {
-    Boot("http://127.0.0.1:" + std::to_string(servertest::FreeLoopbackPort()), 700);
+    Boot(LoopbackUrl(servertest::FreeLoopbackPort()), 700);
     ServiceSeams::Current().gameServices.ShowLeaderborad();  // the panel could only show its notice
     session_->Wait(kAnswerSeconds);
     ASSERT_TRUE(session_->TapButton("SignIn/Join")) << State().dump();
@@ -147,7 +126,7 @@ TEST_F(GlobalBoardTest, AServerThatCannotBeReachedFailsTheSignInOrTheReportAndOp
   // Joined while the server was up; it is gone when the score is reported.
   StoreUnderTest store("sqlite");
   auto server = std::make_unique<LeaderboardServer>(store.location(), servertest::NoRateLimits());
-  Boot("http://127.0.0.1:" + std::to_string(server->port()), 700);
+  Boot(LoopbackUrl(server->port()), 700);
   PressGlobal();
   ASSERT_TRUE(session_->TapButton("SignIn/Join"));
   session_->Wait(kAnswerSeconds);

@@ -7,42 +7,30 @@
 
 #include <thread>
 
-#include "app/sim/SimSession.h"
-#include "app/sim/StateReport.h"
 #include "game/board/Data.h"
 #include "game/flow/Manager.h"
 #include "game/services/DataServer.h"
 #include "game/services/ServiceSeams.h"
 #include "game/storage/PlayerPrefs.h"
-#include "platform/backend/common/TemporaryFolder.h"
 #include "platform/engine/EnginePrefs.h"
-#include "platform/services/LeaderboardAccount.h"
-#include "tests/server/ServerProcess.h"
+#include "tests/leaderboard/OnlineSession.h"
 
 namespace {
 
 using engine::Json;
-using servertest::Api;
-using servertest::LeaderboardServer;
-using servertest::StoreUnderTest;
+using leaderboardtest::LoopbackUrl;
 
 constexpr float kOpeningSeconds = 3;
 constexpr float kPulseSeconds = 0.5f;  // the panel pulse (0.4 s) and a little more
 constexpr int kShowLeaderboard = 2;
 
-class LeaderBoardPanelTest : public ::testing::Test {
+class LeaderBoardPanelTest : public leaderboardtest::OnlineSessionTest {
  protected:
-  void TearDown() override {
-    session_.reset();
-    services::LeaderboardAccount::serverAddress.clear();
-  }
+  LeaderBoardPanelTest() : OnlineSessionTest("vantor-leaderboard-panel") {}
 
   void Boot(const std::string& server, int localBest = 0, float timeoutSeconds = 5, int variant = 8) {
-    sim::SimOptions options;
+    sim::SimOptions options = Options(server);
     options.variant = variant;
-    options.dataDir = folder_.path();
-    options.skipTutorial = true;
-    options.server = server;
     options.serverTimeoutSeconds = timeoutSeconds;
     Data::countView = 0;
     session_ = std::make_unique<sim::SimSession>(options);
@@ -62,7 +50,6 @@ class LeaderBoardPanelTest : public ::testing::Test {
     ServiceSeams::Current().adMobController.ShowInterstitial.Fill([this] { ++interstitials_; });
   }
 
-  Json State() { return reporter_.Report(session_->world(), session_->platform().playedSounds()); }
   Json Board() { return State()["leaderboard"]; }
   static std::string Token() { return engine::PlayerPrefs::GetString(services::LeaderboardAccount::KEY_TOKEN); }
 
@@ -72,23 +59,15 @@ class LeaderBoardPanelTest : public ::testing::Test {
     return names;
   }
 
-  backend::TemporaryFolder folder_{"vantor-leaderboard-panel"};
-  std::unique_ptr<sim::SimSession> session_;
-  sim::StateReporter reporter_;
   int interstitials_ = 0;
 };
 
 // The real server on SQLite in a temporary folder, with players already on the board.
-class WithServer : public LeaderBoardPanelTest {
+class WithServer : public LeaderBoardPanelTest, protected leaderboardtest::SqliteLeaderboard {
  protected:
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
   void Seed(int variant, const std::vector<std::pair<std::string, int>>& players) {
     for (const auto& [name, score] : players) ASSERT_EQ(api_.Submit(api_.Register(name), variant, score).status, 200);
   }
-
-  StoreUnderTest store_{"sqlite"};
-  LeaderboardServer server_{store_.location(), servertest::NoRateLimits()};
-  Api api_{server_};
 };
 
 TEST_F(WithServer, ThePanelShowsTheLeadersInOrderAndThePlayersOwnRankNameAndScore) {
@@ -115,11 +94,8 @@ TEST_F(WithServer, ThePanelShowsTheLeadersInOrderAndThePlayersOwnRankNameAndScor
 TEST_F(WithServer, TheMenusBoardBeforeAnyGameIsTheClassicOneWithItsBest) {
   Seed(8, {{"Bram", 5000}});
   Seed(10, {{"Tess", 100}});
-  sim::SimOptions options;
+  sim::SimOptions options = Options(Url());
   options.fromMenu = true;
-  options.dataDir = folder_.path();
-  options.skipTutorial = true;
-  options.server = Url();
   Data::idTypeGame = 0;
   session_ = std::make_unique<sim::SimSession>(options);
   Utilities::PlayerPrefs::SetInt("BEST0808", 2000);
@@ -285,7 +261,7 @@ class StandInServer {
     server_.stop();
     thread_.join();
   }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Url() const { return LoopbackUrl(port_); }
 
  private:
   httplib::Server server_;
@@ -298,7 +274,7 @@ class SilentServer {
  public:
   SilentServer() : fd_(servertest::ListenOnLoopback(port_)) {}
   ~SilentServer() { close(fd_); }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Url() const { return LoopbackUrl(port_); }
 
  private:
   int port_ = 0;
@@ -350,7 +326,7 @@ TEST_F(LeaderBoardPanelTest, AServerThatIsDownSlowOrAnswersGarbageShowsTheNotice
     expectNotice("a server that never answers");
     session_.reset();
   }
-  Boot("http://127.0.0.1:" + std::to_string(servertest::FreeLoopbackPort()), 777);
+  Boot(LoopbackUrl(servertest::FreeLoopbackPort()), 777);
   Manager::instance->bestScore = 777;
   expectNotice("no server listening");
 }

@@ -26,7 +26,10 @@ cmake --build "$web" -- -j "$jobs"
 site="$web/site"
 rm -rf "$site"
 mkdir -p "$site/fonts"
-cp "$web"/app/web/vantor.{js,wasm,data} "$web"/app/web/vantor-synth-worker.{js,wasm} "$site/"
+cp "$web"/app/web/vantor.{wasm,data} "$web"/app/web/vantor-synth-worker.{js,wasm} "$site/"
+# Most of the runtime's functions run while the game starts: the hint has the browser compile
+# them all with the script, off the page's thread, instead of each one there at its first call.
+{ echo '//# allFunctionsCalledOnLoad'; cat "$web/app/web/vantor.js"; } > "$site/vantor.js"
 cp app/web/site/{index.html,page.js,manifest.webmanifest} "$site/"
 
 # Text is printable ASCII, Latin-1 letters and a few typographic marks; a player's name in

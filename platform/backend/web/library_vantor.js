@@ -165,6 +165,10 @@ mergeInto(LibraryManager.library, {
       image.src = url;
     },
 
+    loadPreloads: function () {
+      while (VantorWeb.preloads.length) VantorWeb.loadArt(VantorWeb.sprites[VantorWeb.preloads.pop()]);
+    },
+
     // The raster that covers the size with the fewest pixels, else the largest there is.
     nearestRaster: function (sprite, width, height) {
       var best = null, bestCovers = false, bestArea = 0;
@@ -444,8 +448,9 @@ mergeInto(LibraryManager.library, {
     }
 
     if (onlyComplete && pending > 0) return pending;
-    // What the frame does not show yet waits for it, so as not to delay the art it does show.
-    while (VantorWeb.preloads.length) VantorWeb.loadArt(VantorWeb.sprites[VantorWeb.preloads.pop()]);
+    // What the frame does not show yet waits for it, so as not to delay the art it does show,
+    // and starts loading in a task of its own once the frame is done.
+    if (VantorWeb.preloads.length) setTimeout(VantorWeb.loadPreloads, 0);
 
     var areas = [];
     for (var a = 0; a < areaCount; ++a) {

@@ -30,7 +30,15 @@ cp "$web"/app/web/vantor.{wasm,data} "$web"/app/web/vantor-synth-worker.{js,wasm
 # Most of the runtime's functions run while the game starts: the hint has the browser compile
 # them all with the script, off the page's thread, instead of each one there at its first call.
 { echo '//# allFunctionsCalledOnLoad'; cat "$web/app/web/vantor.js"; } > "$site/vantor.js"
-cp app/web/site/{index.html,page.js,manifest.webmanifest} "$site/"
+cp app/web/site/{index.html,manifest.webmanifest} "$site/"
+
+# The art of the game's first frame (the menu's, listed in first-scene-art.txt) also comes as
+# files of their own, which the page loads with its first script instead of waiting for the
+# game to ask; a name missing from the list only costs its art's wait.
+mkdir -p "$site/art"
+first_art="$(grep -v '^$' app/web/first-scene-art.txt)"
+for name in $first_art; do cp "$web/data/sprites/$name.svg" "$site/art/"; done
+sed -e "s|@FIRST_SCENE_ART@|[$(echo "$first_art" | sed 's|.*|"&"|' | paste -sd, -)]|" app/web/site/page.js > "$site/page.js"
 
 # Text is printable ASCII, Latin-1 letters and a few typographic marks; a player's name in
 # another script falls back to the browser's own fonts.

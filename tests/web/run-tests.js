@@ -191,9 +191,14 @@ async function inFreshBrowser(body) {
 }
 
 const CASES = {
-  async 'the menu\'s first frame is on screen with its art, as it looks once the intro is over'(url) {
+  async 'the menu\'s first frame is on screen with its art, loaded with the page, as it looks once the intro is over'(url) {
     await inFreshBrowser(async (page) => {
       await openGame(page, url);
+      // The page loads the art of the first frame with its first script from the build's list:
+      // art missing from the list would have to wait for the game to ask for it.
+      const art = await page.evaluate(() => window.vantor.firstFrameArt());
+      check(art.length > 0 && art.every((sprite) => sprite.early),
+        `the first frame's art did not all come with the page: ${JSON.stringify(art)}`);
       // The intro starts with everything but the backdrop hidden: the backdrop is the art that
       // first frame shows, and where nothing covers it later it must look the same in both.
       await waitFor(page, 'the intro to end', () => window.vantor.buttonPoint('Menu/Setting') !== null, null, 20000);

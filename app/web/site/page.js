@@ -43,6 +43,17 @@
     canvas: canvas,
     vantorFonts: fonts,
     vantorStorage: storage,
+    // The art of the first frame, which the build lists in place of the marker, by path in the
+    // data package: the game takes these images instead of reading the same files from it. They
+    // load once the game's code has run (see pre.js): parsing them earlier would hold it up.
+    vantorArt: {},
+    loadFirstSceneArt: function () {
+      @FIRST_SCENE_ART@.forEach(function (name) {
+        var image = new Image();
+        image.src = 'art/' + name + '.svg';
+        Module.vantorArt['/data/sprites/' + name + '.svg'] = image;
+      });
+    },
     instantiateWasm: function (imports, receive) {
       code.then(function (module) {
         return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
@@ -138,9 +149,13 @@
   }
   setTimeout(registerServiceWorker, 5000);
 
-  // A copy of the first scene's first frame at the page's size, for the test hook.
-  var firstFrame = null;
+  // A copy of the first scene's first frame at the page's size, and the art it asked for, for
+  // the test hook.
+  var firstFrame = null, firstFrameArt = null;
   function keepFirstFrame() {
+    firstFrameArt = Object.keys(web.sprites).map(function (id) { return web.sprites[id]; })
+      .filter(function (sprite) { return sprite.loading; })
+      .map(function (sprite) { return { path: sprite.path, early: !!sprite.early }; });
     firstFrame = document.createElement('canvas');
     firstFrame.width = canvas.clientWidth;
     firstFrame.height = canvas.clientHeight;
@@ -164,6 +179,8 @@
       focusedFieldPoint: function () { return call('vantor_test_field_point'); },
       clipsReady: function () { return web ? Object.keys(web.clips).length + pendingClips.length : 0; },
       audioState: function () { return web && web.audio ? web.audio.state : 'none'; },
+      // The art the first frame drew: [{path, early}], early if it came with the page's script.
+      firstFrameArt: function () { return firstFrameArt; },
       // The mean colour [r, g, b] of a square of the first frame around a point, in page pixels.
       firstFrameColour: function (x, y, size) {
         if (!firstFrame) return null;

@@ -145,10 +145,29 @@ mergeInto(LibraryManager.library, {
     // Frames a moving size waits, drawn from a close raster, before it gets one of its own.
     holdFrames: 10,
 
-    // Starts loading a sprite's art; its rasters are made once it is there.
+    // Starts loading a sprite's art; its rasters are made once it is there. The page may have
+    // loaded the art of the first frame already (Module.vantorArt, by path); an image of it that
+    // failed leaves the data package's file.
     loadArt: function (sprite) {
       if (sprite.loading) return;
       sprite.loading = true;
+      var early = Module['vantorArt'] && Module['vantorArt'][sprite.path];
+      if (early) {
+        delete Module['vantorArt'][sprite.path];
+        var take = function () {
+          sprite.early = true;
+          sprite.image = early;
+          VantorWeb.scheduleRasters();
+        };
+        var instead = function () {
+          sprite.loading = false;
+          VantorWeb.loadArt(sprite);
+        };
+        if (!early.complete) { early.onload = take; early.onerror = instead; }
+        else if (early.naturalWidth > 0) take();
+        else instead();
+        return;
+      }
       function fail() {
         console.warn('vantor: no art at ' + sprite.path);
         sprite.failed = true;

@@ -4,6 +4,9 @@
 // the script's last step, not the runtime's first, while the game's code may still compile.
 Module['preInit'] = Module['preInit'] || [];
 Module['preInit'].push(function () {
+  // The first frame's art is parsed while the database below opens, when the page has little else
+  // to do.
+  if (Module['loadFirstSceneArt']) Module['loadFirstSceneArt']();
   FS.mkdir('/persistent');
   FS.mount(IDBFS, {}, '/persistent');
   addRunDependency('vantor-persistent');

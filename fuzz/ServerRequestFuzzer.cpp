@@ -48,8 +48,8 @@ struct Server {
                                       leaderboard::SqliteBoardStore::Durability::Bulk};
   leaderboard::LeaderboardApi api{store, {{"fuzz"}, 1 << 30, 1 << 30, 1 << 30}};
   leaderboard::HttpServer http{{"127.0.0.1", 0, 1, false, leaderboard::kMaxBodyBytes},
-                               [this](leaderboard::HttpRequest request, leaderboard::HttpServer::Respond respond) {
-                                 respond(api.Handle(request));
+                               [this](const leaderboard::HttpRequest& request, leaderboard::Respond respond) {
+                                 api.Handle(request, std::move(respond));
                                }};
 
   Server() { store.AddPlayer({std::string(32, 'b'), "Ada"}, leaderboard::Sha256Hex(kToken)); }

@@ -14,5 +14,6 @@ set(VANTOR_SERVER_HANDLING_SOURCES
 set(VANTOR_SERVER_PROGRAM_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/RedisBoardStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/RedisInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/RedisPipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/ServerOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/StoreFactory.cpp)

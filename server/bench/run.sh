@@ -9,12 +9,13 @@
 #  4. the same load on the SQLite store.
 # It also prints the machine's load average, since other work on it moves every figure.
 # Usage: server/bench/run.sh [build folder, default build/release] [seconds a load, default 8]
+# (SHARDS=N Redis servers for the spread layout, default 4; THREADS=N event loops a server, default 4)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build/release}"
 seconds="${2:-8}"
 shards="${SHARDS:-4}"
-threads="${THREADS:-16}"
+threads="${THREADS:-4}"
 cmake --build "$build" --target vantor-leaderboard vantor-leaderboard-seed >/dev/null
 server="$build/server/vantor-leaderboard"
 seed="$build/server/vantor-leaderboard-seed"

@@ -6,6 +6,8 @@
 // the one reached first higher, whatever the names.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +43,10 @@ struct StandingQuery {
   int around = 2;  // entries on each side of the player
 };
 
+// Gets the result of an asynchronous call, or the error (StoreUnavailable) it failed with.
+template <typename Result>
+using Completion = std::function<void(std::exception_ptr error, Result result)>;
+
 // The store could not be reached or failed; the server answers 503 and the caller may retry.
 class StoreUnavailable : public std::runtime_error {
  public:
@@ -61,6 +67,32 @@ class BoardStore {
   virtual Standing Submit(const StandingQuery& query, std::int64_t score) = 0;
   virtual Standing Read(const StandingQuery& query) = 0;
   virtual std::vector<RankedEntry> Leaders(const std::string& board, int count) = 0;
+
+  // The calls a busy server makes on every request, without waiting: `done` is called exactly
+  // once, before the call returns or later on another thread. A store that has no other way
+  // answers before returning.
+  virtual void PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) {
+    Now(done, [&] { return PlayerForToken(tokenHash); });
+  }
+  virtual void SubmitLater(const StandingQuery& query, std::int64_t score, Completion<Standing> done) {
+    Now(done, [&] { return Submit(query, score); });
+  }
+  virtual void ReadLater(const StandingQuery& query, Completion<Standing> done) {
+    Now(done, [&] { return Read(query); });
+  }
+
+ private:
+  template <typename Result, typename Call>
+  static void Now(const Completion<Result>& done, Call&& call) {
+    Result result{};
+    std::exception_ptr error;
+    try {
+      result = call();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done(error, std::move(result));
+  }
 };
 
 }  // namespace leaderboard

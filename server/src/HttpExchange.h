@@ -2,6 +2,7 @@
 // One HTTP request as the routes see it, and the answer they give, apart from whatever parses
 // the bytes off the wire: the front end fills the request and writes the response out.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,5 +35,8 @@ struct HttpResponse {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// Takes the answer to one request: called exactly once, at once or later from any thread.
+using Respond = std::function<void(HttpResponse)>;
 
 }  // namespace leaderboard

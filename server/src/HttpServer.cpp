@@ -88,7 +88,7 @@ HttpRequest Parsed(evhttp_request* raw, size_t maxBody) {
 
 // One thread and its event loop. Everything the library does for a connection happens on
 // the loop's thread; other threads hand it work through Post().
-class HttpServer::Loop {
+class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
  public:
   Loop(HttpServer& server, int listening, const HttpServerSettings& settings) : server_(server) {
     base_ = event_base_new();
@@ -108,18 +108,28 @@ class HttpServer::Loop {
     if (!bound_) throw std::runtime_error("cannot accept connections");
     wakeEvent_ = event_new(base_, wake_, EV_READ | EV_PERSIST, &Loop::OnWake, this);
     event_add(wakeEvent_, nullptr);
+  }
+
+  // Once the loop is owned by a shared pointer, which the answers on their way hold weakly.
+  void Start() {
     thread_ = std::thread([this] {
       current_ = this;
       event_base_dispatch(base_);
     });
   }
 
-  ~Loop() {
+  // Ends the loop and closes every connection left; from any thread but the loop's own.
+  void Shutdown() {
+    if (!thread_.joinable()) return;
     Post([this] { event_base_loopbreak(base_); });
     thread_.join();
     event_free(wakeEvent_);
-    evhttp_free(http_);  // closes every connection left
+    evhttp_free(http_);
     event_base_free(base_);
+  }
+
+  ~Loop() {
+    Shutdown();
     close(wake_);
   }
 
@@ -153,6 +163,7 @@ class HttpServer::Loop {
     evhttp_request* request;
     std::uint64_t serial;
     bool closeAfter;
+    bool answered;
   };
 
   static void OnRequest(evhttp_request* raw, void* self) {
@@ -166,20 +177,25 @@ class HttpServer::Loop {
     const bool closeAfter = raw->major != 1 || (raw->minor == 0 && !asksKeepAlive);
     raw->major = 1;
     raw->minor = 1;
-    loop.pending_[connection] = {raw, serial, closeAfter};
+    loop.pending_[connection] = {raw, serial, closeAfter, false};
     ++loop.server_.inProgress_;
     evhttp_connection_set_closecb(connection, &Loop::OnClosed, self);
     evhttp_request_set_on_complete_cb(raw, &Loop::OnComplete, self);
-    loop.server_.handler_(Parsed(raw, loop.server_.maxBodyBytes_), [&loop, connection, serial](HttpResponse response) {
-      if (current_ == &loop) return loop.Send(connection, serial, response);
-      loop.Post([&loop, connection, serial, response = std::move(response)] { loop.Send(connection, serial, response); });
+    std::weak_ptr<Loop> weak = loop.weak_from_this();
+    loop.server_.handler_(Parsed(raw, loop.server_.maxBodyBytes_), [weak, connection, serial](HttpResponse response) {
+      std::shared_ptr<Loop> owner = weak.lock();
+      if (!owner) return;
+      if (current_ == owner.get()) return owner->Send(connection, serial, response);
+      Loop* loop = owner.get();
+      loop->Post([loop, connection, serial, response = std::move(response)] { loop->Send(connection, serial, response); });
     });
   }
 
-  // Writes the answer, unless the client has gone in the meantime.
+  // Writes the answer, unless the client has gone in the meantime (or it was written).
   void Send(evhttp_connection* connection, std::uint64_t serial, const HttpResponse& response) {
     auto found = pending_.find(connection);
-    if (found == pending_.end() || found->second.serial != serial) return;
+    if (found == pending_.end() || found->second.serial != serial || found->second.answered) return;
+    found->second.answered = true;
     evhttp_request* raw = found->second.request;
     evkeyvalq* headers = evhttp_request_get_output_headers(raw);
     for (const auto& [name, value] : response.headers) evhttp_add_header(headers, name.c_str(), value.c_str());
@@ -268,15 +284,17 @@ HttpServer::HttpServer(const HttpServerSettings& settings, Handler handler)
     : handler_(std::move(handler)), maxBodyBytes_(settings.maxBodyBytes) {
   listening_ = Listen(settings, port_);
   try {
-    for (int i = 0; i < settings.threads; ++i) loops_.push_back(std::make_unique<Loop>(*this, listening_, settings));
+    for (int i = 0; i < settings.threads; ++i) loops_.push_back(std::make_shared<Loop>(*this, listening_, settings));
   } catch (...) {
     loops_.clear();
     close(listening_);
     throw;
   }
+  for (auto& loop : loops_) loop->Start();
 }
 
 HttpServer::~HttpServer() {
+  for (auto& loop : loops_) loop->Shutdown();
   loops_.clear();
   if (listening_ >= 0) close(listening_);
 }
@@ -289,6 +307,7 @@ void HttpServer::Stop(std::chrono::milliseconds grace) {
   const auto deadline = std::chrono::steady_clock::now() + grace;
   while (inProgress_.load() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (auto& loop : loops_) loop->Shutdown();
   loops_.clear();
 }
 

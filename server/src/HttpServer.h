@@ -34,9 +34,7 @@ struct HttpServerSettings {
 
 class HttpServer {
  public:
-  // Takes the answer to one request; call it exactly once, from any thread.
-  using Respond = std::function<void(HttpResponse)>;
-  using Handler = std::function<void(HttpRequest, Respond)>;
+  using Handler = std::function<void(const HttpRequest&, Respond)>;
 
   // Listens and starts the threads; throws std::runtime_error when it cannot.
   HttpServer(const HttpServerSettings& settings, Handler handler);
@@ -57,7 +55,8 @@ class HttpServer {
   size_t maxBodyBytes_;
   int listening_ = -1;
   int port_ = 0;
-  std::vector<std::unique_ptr<Loop>> loops_;
+  // Shared with the answers still on their way, which a stopped loop drops.
+  std::vector<std::shared_ptr<Loop>> loops_;
   // Requests received and not yet answered in full.
   std::atomic<int> inProgress_{0};
   std::atomic<bool> stopping_{false};

@@ -19,23 +19,57 @@ constexpr int kDefaultLeaders = 10;
 constexpr int kDefaultAround = 2;
 constexpr int kGlobalPageRows = 100;
 
-void Reply(HttpResponse& response, int status, std::string body) {
-  response.status = status;
-  response.contentType = "application/json";
-  response.body = std::move(body);
+void AddCorsHeaders(HttpResponse& response) {
+  response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+  response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+  response.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
+  response.headers.emplace_back("Access-Control-Max-Age", "86400");
 }
 
-void Reply(HttpResponse& response, int status, const json& body) { Reply(response, status, body.dump()); }
+HttpResponse Reply(int status, std::string contentType, std::string body) {
+  HttpResponse response;
+  response.status = status;
+  response.contentType = std::move(contentType);
+  response.body = std::move(body);
+  AddCorsHeaders(response);
+  return response;
+}
 
-void Error(HttpResponse& response, int status, const std::string& code, const std::string& message) {
-  Reply(response, status, {{"error", code}, {"message", message}});
+HttpResponse Reply(int status, std::string body) { return Reply(status, "application/json", std::move(body)); }
+
+HttpResponse Reply(int status, const json& body) { return Reply(status, body.dump()); }
+
+HttpResponse Error(int status, const std::string& code, const std::string& message) {
+  return Reply(status, json{{"error", code}, {"message", message}});
+}
+
+// A failing store answers 503 and anything unforeseen a 400, so that no input can take the
+// server down or draw a 500.
+HttpResponse ErrorFor(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const StoreUnavailable&) {
+    return Error(503, "store_unavailable", "the leaderboard store is not reachable; try again later");
+  } catch (...) {
+    return Error(400, "bad_request", "the request could not be handled");
+  }
+}
+
+// Runs a step of a route, answering for it when it throws.
+template <typename Step>
+void Guarded(const Respond& respond, Step&& step) {
+  try {
+    step();
+  } catch (...) {
+    respond(ErrorFor(std::current_exception()));
+  }
 }
 
 // The request body as a JSON object, or nothing (and a 400 already written).
-std::optional<json> BodyObject(const HttpRequest& request, HttpResponse& response) {
+std::optional<json> BodyObject(const HttpRequest& request, const Respond& respond) {
   json body = json::parse(request.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
-    Error(response, 400, "bad_json", "the body must be a JSON object");
+    respond(Error(400, "bad_json", "the body must be a JSON object"));
     return std::nullopt;
   }
   return body;
@@ -48,13 +82,6 @@ std::optional<int> QueryCount(const HttpRequest& request, const char* key, int f
   auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
   if (error != std::errc() || end != text->data() + text->size() || value < 0 || value > max) return std::nullopt;
   return value;
-}
-
-void AddCorsHeaders(HttpResponse& response) {
-  response.headers.emplace_back("Access-Control-Allow-Origin", "*");
-  response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-  response.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");
-  response.headers.emplace_back("Access-Control-Max-Age", "86400");
 }
 
 // "/v1/boards/8/scores" with prefix "/v1/boards/" and suffix "/scores" gives "8"; the variable
@@ -77,158 +104,148 @@ LeaderboardApi::LeaderboardApi(BoardStore& store, ApiSettings settings)
       perToken_(settings_.requestsPerMinutePerToken, std::chrono::seconds(60)),
       registrations_(settings_.registrationsPerHourPerAddress, std::chrono::seconds(3600)) {}
 
-HttpResponse LeaderboardApi::Handle(const HttpRequest& request) {
-  HttpResponse response;
-  AddCorsHeaders(response);
-  if (request.method == "OPTIONS") {
-    response.status = 204;
-    return response;
-  }
-  if (!perAddress_.Allow(request.remoteAddress)) {
-    Error(response, 429, "rate_limited", "too many requests from this address");
-    return response;
-  }
-  if (request.bodyTooLarge) {
-    Error(response, 413, "http_413", "the body is larger than 4096 bytes");
-    return response;
-  }
-  // A failing store answers 503 and anything unforeseen a 400, so that no input can take the
-  // server down or draw a 500.
-  try {
-    Route(request, response);
-  } catch (const StoreUnavailable&) {
-    Error(response, 503, "store_unavailable", "the leaderboard store is not reachable; try again later");
-  } catch (const std::exception&) {
-    Error(response, 400, "bad_request", "the request could not be handled");
-  }
-  return response;
+void LeaderboardApi::Handle(const HttpRequest& request, Respond respond) {
+  if (request.method == "OPTIONS") return respond(Reply(204, "", ""));
+  if (!perAddress_.Allow(request.remoteAddress))
+    return respond(Error(429, "rate_limited", "too many requests from this address"));
+  if (request.bodyTooLarge) return respond(Error(413, "http_413", "the body is larger than 4096 bytes"));
+  Guarded(respond, [&] { Route(request, respond); });
 }
 
-void LeaderboardApi::Route(const HttpRequest& request, HttpResponse& response) {
+void LeaderboardApi::Route(const HttpRequest& request, const Respond& respond) {
   const std::string_view path = request.path;
   // A HEAD is answered as a GET; the front end leaves the body out.
   if (request.method == "GET" || request.method == "HEAD") {
-    if (path == "/v1/health") return Reply(response, 200, json{{"ok", true}});
-    if (auto id = Segment(path, "/v1/boards/", "")) return ReadVariant(request, *id, response);
-    if (auto id = Segment(path, "/v1/global/", "")) return GlobalPage(*id, response);
+    if (path == "/v1/health") return respond(Reply(200, json{{"ok", true}}));
+    if (auto id = Segment(path, "/v1/boards/", "")) return ReadVariant(request, *id, respond);
+    if (auto id = Segment(path, "/v1/global/", "")) return GlobalPage(*id, respond);
   } else if (request.method == "POST") {
-    if (path == "/v1/players") return Register(request, response);
-    if (path == "/v1/player/name") return Rename(request, response);
-    if (auto id = Segment(path, "/v1/boards/", "/scores")) return SubmitVariant(request, *id, response);
-    if (auto id = Segment(path, "/v1/global/", "/scores")) return SubmitGlobal(request, *id, response);
+    if (path == "/v1/players") return Register(request, respond);
+    if (path == "/v1/player/name") return Rename(request, respond);
+    if (auto id = Segment(path, "/v1/boards/", "/scores")) return SubmitVariant(request, *id, respond);
+    if (auto id = Segment(path, "/v1/global/", "/scores")) return SubmitGlobal(request, *id, respond);
   }
-  Error(response, 404, "http_404", "no such route");
+  respond(Error(404, "http_404", "no such route"));
 }
 
-std::optional<Player> LeaderboardApi::Authenticate(const HttpRequest& request, HttpResponse& response, Need need,
-                                                   std::string* tokenHash) {
+void LeaderboardApi::Authenticate(const HttpRequest& request, Need need, const Respond& respond, Authenticated next) {
   std::optional<std::string> token = BearerToken(request.authorization);
-  if (!token) {
-    Error(response, 401, "no_token", "send the player's token as 'Authorization: Bearer TOKEN'");
-    return std::nullopt;
-  }
+  if (!token) return respond(Error(401, "no_token", "send the player's token as 'Authorization: Bearer TOKEN'"));
   std::string hash = Sha256Hex(*token);
-  if (!perToken_.Allow(hash)) {
-    Error(response, 429, "rate_limited", "too many requests for this player");
-    return std::nullopt;
-  }
-  if (tokenHash) *tokenHash = hash;
+  if (!perToken_.Allow(hash)) return respond(Error(429, "rate_limited", "too many requests for this player"));
   if (need == Need::Id) {
-    if (std::optional<std::string> id = logins_.PlayerId(hash)) return Player{*id, ""};
+    if (std::optional<std::string> id = logins_.PlayerId(hash)) return next(Player{*id, ""}, hash, respond);
   }
-  std::optional<Player> player = store_.PlayerForToken(hash);
-  if (!player) {
-    Error(response, 401, "bad_token", "unknown token");
-    return std::nullopt;
-  }
-  logins_.Remember(hash, player->id);
-  return player;
+  store_.PlayerForTokenLater(hash, [this, hash, respond = respond, next = std::move(next)](
+                                       std::exception_ptr error, std::optional<Player> player) {
+    if (error) return respond(ErrorFor(error));
+    if (!player) return respond(Error(401, "bad_token", "unknown token"));
+    logins_.Remember(hash, player->id);
+    Guarded(respond, [&] { next(std::move(*player), hash, respond); });
+  });
 }
 
 bool LeaderboardApi::IsGlobalBoard(std::string_view id) const {
   return std::find(settings_.globalBoards.begin(), settings_.globalBoards.end(), id) != settings_.globalBoards.end();
 }
 
-void LeaderboardApi::Register(const HttpRequest& request, HttpResponse& response) {
-  std::optional<json> body = BodyObject(request, response);
+void LeaderboardApi::Register(const HttpRequest& request, const Respond& respond) {
+  std::optional<json> body = BodyObject(request, respond);
   if (!body) return;
   auto name = body->find("name");
   std::optional<std::string> clean = name != body->end() && name->is_string() ? CleanName(name->get<std::string>())
                                                                                : std::nullopt;
-  if (!clean) return Error(response, 400, "bad_name", "name: 3 to 16 printable characters");
+  if (!clean) return respond(Error(400, "bad_name", "name: 3 to 16 printable characters"));
   if (!registrations_.Allow(request.remoteAddress))
-    return Error(response, 429, "rate_limited", "too many new players from this address");
+    return respond(Error(429, "rate_limited", "too many new players from this address"));
   Player player{RandomHex(16), *clean};
   std::string token = RandomHex(32);
   store_.AddPlayer(player, Sha256Hex(token));
-  Reply(response, 201, {{"player", player.id}, {"token", token}, {"name", player.name}});
+  respond(Reply(201, json{{"player", player.id}, {"token", token}, {"name", player.name}}));
 }
 
-void LeaderboardApi::Rename(const HttpRequest& request, HttpResponse& response) {
-  std::optional<json> body = BodyObject(request, response);
+void LeaderboardApi::Rename(const HttpRequest& request, const Respond& respond) {
+  std::optional<json> body = BodyObject(request, respond);
   if (!body) return;
-  std::string tokenHash;
-  std::optional<Player> player = Authenticate(request, response, Need::Id, &tokenHash);
-  if (!player) return;
   auto name = body->find("name");
   std::optional<std::string> clean = name != body->end() && name->is_string() ? CleanName(name->get<std::string>())
                                                                                : std::nullopt;
-  if (!clean) return Error(response, 400, "bad_name", "name: 3 to 16 printable characters");
-  player->name = *clean;
-  store_.Rename(*player, tokenHash);
-  Reply(response, 200, {{"name", player->name}});
+  Authenticate(request, Need::Id, respond,
+               [this, clean](Player player, const std::string& tokenHash, const Respond& respond) {
+                 if (!clean) return respond(Error(400, "bad_name", "name: 3 to 16 printable characters"));
+                 player.name = *clean;
+                 store_.Rename(player, tokenHash);
+                 respond(Reply(200, json{{"name", player.name}}));
+               });
 }
 
-void LeaderboardApi::SubmitVariant(const HttpRequest& request, std::string_view id, HttpResponse& response) {
+void LeaderboardApi::SubmitVariant(const HttpRequest& request, std::string_view id, const Respond& respond) {
   std::optional<int> variant = ParseVariant(id);
-  if (!variant) return Error(response, 404, "no_board", "variants are 8 to 11");
-  std::optional<json> body = BodyObject(request, response);
+  if (!variant) return respond(Error(404, "no_board", "variants are 8 to 11"));
+  std::optional<json> body = BodyObject(request, respond);
   if (!body) return;
-  std::optional<Player> player = Authenticate(request, response, Need::Name);
-  if (!player) return;
   auto score = body->find("score");
   std::optional<std::int64_t> value = score != body->end() ? ScoreIn(*score, kMaxVariantScore) : std::nullopt;
-  if (!value) return Error(response, 400, "bad_score", "score: an integer from 0 to 2147483647");
   std::optional<int> leaders = CountIn(*body, "leaders", kDefaultLeaders, kMaxLeaders);
   std::optional<int> around = CountIn(*body, "around", kDefaultAround, kMaxAround);
-  if (!leaders || !around) return Error(response, 400, "bad_count", "leaders: 0 to 100, around: 0 to 10");
-  Standing standing = store_.Submit({std::to_string(*variant), *player, *leaders, *around}, *value);
-  Reply(response, 200, StandingReply(standing));
+  Authenticate(request, Need::Name, respond,
+               [this, board = std::to_string(*variant), value, leaders, around](
+                   Player player, const std::string&, const Respond& respond) {
+                 if (!value) return respond(Error(400, "bad_score", "score: an integer from 0 to 2147483647"));
+                 if (!leaders || !around)
+                   return respond(Error(400, "bad_count", "leaders: 0 to 100, around: 0 to 10"));
+                 store_.SubmitLater({board, std::move(player), *leaders, *around}, *value,
+                                    [respond](std::exception_ptr error, Standing standing) {
+                                      if (error) return respond(ErrorFor(error));
+                                      respond(Reply(200, StandingReply(standing)));
+                                    });
+               });
 }
 
-void LeaderboardApi::ReadVariant(const HttpRequest& request, std::string_view id, HttpResponse& response) {
+void LeaderboardApi::ReadVariant(const HttpRequest& request, std::string_view id, const Respond& respond) {
   std::optional<int> variant = ParseVariant(id);
-  if (!variant) return Error(response, 404, "no_board", "variants are 8 to 11");
-  std::optional<Player> player = Authenticate(request, response, Need::Id);
-  if (!player) return;
+  if (!variant) return respond(Error(404, "no_board", "variants are 8 to 11"));
   std::optional<int> leaders = QueryCount(request, "leaders", kDefaultLeaders, kMaxLeaders);
   std::optional<int> around = QueryCount(request, "around", kDefaultAround, kMaxAround);
-  if (!leaders || !around) return Error(response, 400, "bad_count", "leaders: 0 to 100, around: 0 to 10");
-  Standing standing = store_.Read({std::to_string(*variant), *player, *leaders, *around});
-  Reply(response, 200, StandingReply(standing));
+  Authenticate(request, Need::Id, respond,
+               [this, board = std::to_string(*variant), leaders, around](Player player, const std::string&,
+                                                                          const Respond& respond) {
+                 if (!leaders || !around)
+                   return respond(Error(400, "bad_count", "leaders: 0 to 100, around: 0 to 10"));
+                 store_.ReadLater({board, std::move(player), *leaders, *around},
+                                  [respond](std::exception_ptr error, Standing standing) {
+                                    if (error) return respond(ErrorFor(error));
+                                    respond(Reply(200, StandingReply(standing)));
+                                  });
+               });
 }
 
-void LeaderboardApi::SubmitGlobal(const HttpRequest& request, std::string_view id, HttpResponse& response) {
-  if (!IsBoardId(id) || !IsGlobalBoard(id)) return Error(response, 404, "no_board", "no such global board");
-  std::optional<json> body = BodyObject(request, response);
+void LeaderboardApi::SubmitGlobal(const HttpRequest& request, std::string_view id, const Respond& respond) {
+  if (!IsBoardId(id) || !IsGlobalBoard(id)) return respond(Error(404, "no_board", "no such global board"));
+  std::optional<json> body = BodyObject(request, respond);
   if (!body) return;
-  std::optional<Player> player = Authenticate(request, response, Need::Name);
-  if (!player) return;
   auto score = body->find("score");
   std::optional<std::int64_t> value = score != body->end() ? ScoreIn(*score, kMaxGlobalScore) : std::nullopt;
-  if (!value) return Error(response, 400, "bad_score", "score: an integer from 0 to 9007199254740992");
-  const std::string board(id);
-  Standing standing = store_.Submit({"global:" + board, *player, 0, 0}, *value);
-  Reply(response, 200, {{"score", standing.score}, {"rank", standing.rank}, {"page", "/v1/global/" + board}});
+  Authenticate(request, Need::Name, respond,
+               [this, board = std::string(id), value](Player player, const std::string&, const Respond& respond) {
+                 if (!value) return respond(Error(400, "bad_score", "score: an integer from 0 to 9007199254740992"));
+                 store_.SubmitLater({"global:" + board, std::move(player), 0, 0}, *value,
+                                    [respond, board](std::exception_ptr error, Standing standing) {
+                                      if (error) return respond(ErrorFor(error));
+                                      respond(Reply(200, json{{"score", standing.score},
+                                                              {"rank", standing.rank},
+                                                              {"page", "/v1/global/" + board}}));
+                                    });
+               });
 }
 
-void LeaderboardApi::GlobalPage(std::string_view id, HttpResponse& response) {
-  if (!IsBoardId(id) || !IsGlobalBoard(id)) return Error(response, 404, "no_board", "no such global board");
+void LeaderboardApi::GlobalPage(std::string_view id, const Respond& respond) {
+  if (!IsBoardId(id) || !IsGlobalBoard(id)) return respond(Error(404, "no_board", "no such global board"));
   const std::string board(id);
   std::vector<RankedEntry> leaders = store_.Leaders("global:" + board, kGlobalPageRows);
-  response.headers.emplace_back("Cache-Control", "no-cache");
-  response.contentType = "text/html; charset=utf-8";
-  response.body = GlobalBoardPage(board, leaders);
+  HttpResponse page = Reply(200, "text/html; charset=utf-8", GlobalBoardPage(board, leaders));
+  page.headers.emplace_back("Cache-Control", "no-cache");
+  respond(std::move(page));
 }
 
 }  // namespace leaderboard

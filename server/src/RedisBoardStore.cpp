@@ -91,6 +91,46 @@ std::vector<RankedEntry> Entries(const redisReply* list, std::int64_t firstRank)
   return entries;
 }
 
+// The reply of the standing script, for the player it was run for.
+Standing ParseStanding(const redisReply* reply, const std::string& playerId) {
+  if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis script: " + ReplyText(reply));
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) throw StoreUnavailable("redis: unexpected reply");
+  Standing standing;
+  standing.score = Number(reply->element[0]);
+  standing.rank = Number(reply->element[1]);
+  standing.leaders = Entries(reply->element[3], 1);
+  for (RankedEntry& entry : Entries(reply->element[4], Number(reply->element[2])))
+    if (entry.playerId != playerId) standing.around.push_back(std::move(entry));
+  return standing;
+}
+
+std::optional<Player> ParseLogin(const redisReply* reply) {
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 || reply->element[0]->type != REDIS_REPLY_STRING)
+    return std::nullopt;
+  return Player{ReplyText(reply->element[0]), ReplyText(reply->element[1])};
+}
+
+bool IsNoScript(const RedisReply& reply) {
+  return reply && reply->type == REDIS_REPLY_ERROR && ReplyText(reply.get()).rfind("NOSCRIPT", 0) == 0;
+}
+
+// Hands `done` what `parse` makes of the reply, or the failure.
+template <typename Result, typename Parse>
+void Complete(const RedisReply& reply, const Completion<Result>& done, Parse&& parse) {
+  Result result{};
+  std::exception_ptr error;
+  try {
+    if (!reply) throw StoreUnavailable("redis: no reply");
+    result = parse(reply.get());
+  } catch (...) {
+    error = std::current_exception();
+  }
+  done(error, std::move(result));
+}
+
+// Connections of each Redis's pipeline: while one waits for its replies, another sends.
+constexpr int kPipelineConnections = 2;
+
 // FNV-1a: a hash every server computes alike, whatever its build.
 std::uint64_t StableHash(const std::string& text) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -103,7 +143,10 @@ std::uint64_t StableHash(const std::string& text) {
 RedisBoardStore::RedisBoardStore(const std::vector<RedisAddress>& instances, std::vector<std::string> boards)
     : boards_(std::move(boards)) {
   if (instances.empty()) throw std::invalid_argument("no Redis to use");
-  for (const RedisAddress& address : instances) instances_.push_back(std::make_unique<RedisInstance>(address));
+  for (const RedisAddress& address : instances) {
+    instances_.push_back(std::make_unique<RedisInstance>(address));
+    pipelines_.push_back(std::make_unique<RedisPipeline>(address, kPipelineConnections));
+  }
   // The digest is the script's own hash, the same in every Redis.
   standingScript_.source = kStandingScript;
   for (auto& instance : instances_) standingScript_.digest = instance->Load(kStandingScript);
@@ -111,54 +154,66 @@ RedisBoardStore::RedisBoardStore(const std::vector<RedisAddress>& instances, std
 
 RedisBoardStore::~RedisBoardStore() = default;
 
-RedisInstance& RedisBoardStore::InstanceOfBoard(const std::string& board) {
+size_t RedisBoardStore::IndexOfBoard(const std::string& board) const {
   const size_t count = instances_.size();
   // The variants go to the instances in turn, so that four Redis servers take one each.
-  if (std::optional<int> variant = ParseVariant(board)) return *instances_[static_cast<size_t>(*variant - 8) % count];
-  return *instances_[StableHash(board) % count];
+  if (std::optional<int> variant = ParseVariant(board)) return static_cast<size_t>(*variant - 8) % count;
+  return StableHash(board) % count;
 }
 
-RedisInstance& RedisBoardStore::InstanceOfToken(const std::string& tokenHash) {
-  return *instances_[StableHash(tokenHash) % instances_.size()];
+size_t RedisBoardStore::IndexOfToken(const std::string& tokenHash) const {
+  return StableHash(tokenHash) % instances_.size();
 }
 
 void RedisBoardStore::AddPlayer(const Player& player, const std::string& tokenHash) {
   RedisReply reply =
-      InstanceOfToken(tokenHash).Connect().Command({"HSET", "tok:" + tokenHash, "id", player.id, "name", player.name});
+      instances_[IndexOfToken(tokenHash)]->Connect().Command({"HSET", "tok:" + tokenHash, "id", player.id, "name", player.name});
   if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis: " + ReplyText(reply.get()));
 }
 
 std::optional<Player> RedisBoardStore::PlayerForToken(const std::string& tokenHash) {
-  RedisReply reply = InstanceOfToken(tokenHash).Connect().Command({"HMGET", "tok:" + tokenHash, "id", "name"});
-  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 || reply->element[0]->type != REDIS_REPLY_STRING)
-    return std::nullopt;
-  return Player{ReplyText(reply->element[0]), ReplyText(reply->element[1])};
+  return ParseLogin(instances_[IndexOfToken(tokenHash)]->Connect().Command({"HMGET", "tok:" + tokenHash, "id", "name"}).get());
 }
 
 void RedisBoardStore::Rename(const Player& renamed, const std::string& tokenHash) {
   std::map<RedisInstance*, std::vector<std::vector<std::string>>> commands;
-  commands[&InstanceOfToken(tokenHash)].push_back({"HSET", "tok:" + tokenHash, "name", renamed.name});
+  commands[instances_[IndexOfToken(tokenHash)].get()].push_back({"HSET", "tok:" + tokenHash, "name", renamed.name});
   for (const std::string& board : boards_)
-    commands[&InstanceOfBoard(board)].push_back(
+    commands[instances_[IndexOfBoard(board)].get()].push_back(
         {"EVAL", kRenameScript, "2", BoardKey(board, "z"), BoardKey(board, "m"), renamed.id, renamed.name});
   for (auto& [instance, batch] : commands)
     for (const RedisReply& reply : instance->Connect().Pipeline(batch))
       if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis: " + ReplyText(reply.get()));
 }
 
+std::vector<std::string> RedisBoardStore::StandingArguments(const StandingQuery& query,
+                                                           const std::string& score) const {
+  return {query.player.id, query.player.name, score, std::to_string(query.leaders), std::to_string(query.around)};
+}
+
 Standing RedisBoardStore::RunStanding(const StandingQuery& query, const std::string& score) {
-  RedisReply reply = InstanceOfBoard(query.board).Connect().Script(
-      standingScript_,
-      {BoardKey(query.board, "z"), BoardKey(query.board, "m"), BoardKey(query.board, "seq")},
-      {query.player.id, query.player.name, score, std::to_string(query.leaders), std::to_string(query.around)});
-  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) throw StoreUnavailable("redis: unexpected reply");
-  Standing standing;
-  standing.score = Number(reply->element[0]);
-  standing.rank = Number(reply->element[1]);
-  standing.leaders = Entries(reply->element[3], 1);
-  for (RankedEntry& entry : Entries(reply->element[4], Number(reply->element[2])))
-    if (entry.playerId != query.player.id) standing.around.push_back(std::move(entry));
-  return standing;
+  RedisReply reply = instances_[IndexOfBoard(query.board)]->Connect().Script(
+      standingScript_, {BoardKey(query.board, "z"), BoardKey(query.board, "m"), BoardKey(query.board, "seq")},
+      StandingArguments(query, score));
+  return ParseStanding(reply.get(), query.player.id);
+}
+
+void RedisBoardStore::RunStandingLater(const StandingQuery& query, const std::string& score,
+                                       Completion<Standing> done) {
+  RedisPipeline& pipeline = *pipelines_[IndexOfBoard(query.board)];
+  std::vector<std::string> command = {"EVALSHA", standingScript_.digest, "3", BoardKey(query.board, "z"),
+                                      BoardKey(query.board, "m"), BoardKey(query.board, "seq")};
+  for (std::string& argument : StandingArguments(query, score)) command.push_back(std::move(argument));
+  auto finish = [player = query.player.id, done = std::move(done)](const RedisReply& reply) {
+    Complete(reply, done, [&](const redisReply* standing) { return ParseStanding(standing, player); });
+  };
+  pipeline.Send(command, [&pipeline, command, finish](RedisReply reply) mutable {
+    // A Redis that lost its scripts (a restart) gets the source once.
+    if (!IsNoScript(reply)) return finish(reply);
+    command[0] = "EVAL";
+    command[1] = kStandingScript;
+    pipeline.Send(command, std::move(finish));
+  });
 }
 
 const std::string& RedisBoardStore::StandingScriptDigest() const { return standingScript_.digest; }
@@ -172,6 +227,21 @@ Standing RedisBoardStore::Submit(const StandingQuery& query, std::int64_t score)
 }
 
 Standing RedisBoardStore::Read(const StandingQuery& query) { return RunStanding(query, ""); }
+
+void RedisBoardStore::PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) {
+  pipelines_[IndexOfToken(tokenHash)]->Send({"HMGET", "tok:" + tokenHash, "id", "name"},
+                                            [done = std::move(done)](RedisReply reply) {
+                                              Complete(reply, done, ParseLogin);
+                                            });
+}
+
+void RedisBoardStore::SubmitLater(const StandingQuery& query, std::int64_t score, Completion<Standing> done) {
+  RunStandingLater(query, std::to_string(score), std::move(done));
+}
+
+void RedisBoardStore::ReadLater(const StandingQuery& query, Completion<Standing> done) {
+  RunStandingLater(query, "", std::move(done));
+}
 
 std::vector<RankedEntry> RedisBoardStore::Leaders(const std::string& board, int count) {
   return RunStanding({board, Player{}, count, 0}, "").leaders;

@@ -10,6 +10,10 @@
 // global board where its name hashes) and each login where its token's hash hashes, so that
 // every request still costs one lookup and one script, and each Redis syncs its own log.
 // Every server must be given the same list in the same order.
+//
+// The calls of every request (the login, a board's standing) go through each Redis's
+// pipeline, many requests to a round trip; the rare ones (registering, renaming, the global
+// page) each take a connection of their own.
 
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "server/src/BoardStore.h"
 #include "server/src/RedisInstance.h"
+#include "server/src/RedisPipeline.h"
 
 namespace leaderboard {
 
@@ -34,16 +39,22 @@ class RedisBoardStore : public BoardStore {
   Standing Submit(const StandingQuery& query, std::int64_t score) override;
   Standing Read(const StandingQuery& query) override;
   std::vector<RankedEntry> Leaders(const std::string& board, int count) override;
+  void PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) override;
+  void SubmitLater(const StandingQuery& query, std::int64_t score, Completion<Standing> done) override;
+  void ReadLater(const StandingQuery& query, Completion<Standing> done) override;
 
   // The digest of the script behind Submit and Read, for measuring raw Redis on the same work.
   const std::string& StandingScriptDigest() const;
 
  private:
-  RedisInstance& InstanceOfBoard(const std::string& board);
-  RedisInstance& InstanceOfToken(const std::string& tokenHash);
+  size_t IndexOfBoard(const std::string& board) const;
+  size_t IndexOfToken(const std::string& tokenHash) const;
+  std::vector<std::string> StandingArguments(const StandingQuery& query, const std::string& score) const;
   Standing RunStanding(const StandingQuery& query, const std::string& score);
+  void RunStandingLater(const StandingQuery& query, const std::string& score, Completion<Standing> done);
 
   std::vector<std::unique_ptr<RedisInstance>> instances_;
+  std::vector<std::unique_ptr<RedisPipeline>> pipelines_;  // one for each instance
   std::vector<std::string> boards_;
   RedisScript standingScript_{nullptr, ""};
 };

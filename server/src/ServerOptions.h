@@ -13,7 +13,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8475;  // 0 picks a free port; the chosen one is printed
   std::string store = "sqlite:leaderboard.db";
-  int threads = 8;  // event loops
+  int threads = 4;  // event loops
   bool reusePort = false;
   ApiSettings api;
 };

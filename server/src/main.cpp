@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<HttpServer> server;
   try {
     server = std::make_unique<HttpServer>(
-        http, [&api](HttpRequest request, HttpServer::Respond respond) { respond(api.Handle(request)); });
+        http, [&api](const HttpRequest& request, Respond respond) { api.Handle(request, std::move(respond)); });
   } catch (const std::exception& error) {
     std::cerr << "vantor-leaderboard: " << error.what() << "\n";
     return 1;

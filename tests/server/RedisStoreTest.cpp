@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -131,19 +132,35 @@ TEST(RedisRestartTest, AStoreThatOutlivesARedisRestartServesAgainAndKeepsWhatWas
   const Player ada{"ada", "Ada"};
   ASSERT_EQ(store.Submit({"8", ada, 10, 2}, 1200).score, 1200);
 
-  // The restarted Redis has its data back but none of the scripts the store loaded before.
-  redis.KillAndRestart();
-  std::optional<leaderboard::Standing> standing;
-  for (int attempt = 0; attempt < 3 && !standing; ++attempt) {
-    try {
-      standing = store.Read({"8", ada, 10, 2});
-    } catch (const StoreUnavailable&) {
-      // the connection from before the restart is dead; the next call opens a new one
+  // Both ways of reading: a connection of its own, and the pipeline the server's requests take.
+  using Read = std::function<leaderboard::Standing()>;
+  const std::vector<std::pair<std::string, Read>> reads = {
+      {"own connection", [&] { return store.Read({"8", ada, 10, 2}); }},
+      {"pipeline", [&] {
+         std::promise<leaderboard::Standing> result;
+         store.ReadLater({"8", ada, 10, 2}, [&](std::exception_ptr error, leaderboard::Standing standing) {
+           if (error) return result.set_exception(error);
+           result.set_value(std::move(standing));
+         });
+         return result.get_future().get();
+       }},
+  };
+  for (const auto& [way, read] : reads) {
+    SCOPED_TRACE(way);
+    // The restarted Redis has its data back but none of the scripts the store loaded before.
+    redis.KillAndRestart();
+    std::optional<leaderboard::Standing> standing;
+    for (int attempt = 0; attempt < 3 && !standing; ++attempt) {
+      try {
+        standing = read();
+      } catch (const StoreUnavailable&) {
+        // the connection from before the restart is dead; the next call opens a new one
+      }
     }
+    ASSERT_TRUE(standing);
+    EXPECT_EQ(standing->score, 1200);
+    EXPECT_EQ(standing->rank, 1);
   }
-  ASSERT_TRUE(standing);
-  EXPECT_EQ(standing->score, 1200);
-  EXPECT_EQ(standing->rank, 1);
 }
 
 TEST(RedisShardsTest, EachBoardLivesWholeOnOneRedisAndTheVariantsSpreadOverAll) {

@@ -22,6 +22,7 @@
 #include "game/presentation/PoolsBlockEnd.h"
 #include "platform/engine/World.h"
 #include "scenes/BoardTemplates.h"
+#include "tests/TestFolder.h"
 
 inline constexpr float kFrame = 1.0f / 60;
 
@@ -98,8 +99,7 @@ class BoardWorld : public ::testing::Test {
  protected:
   // Builds the world and the board of a variant; the cells exist once the board has started.
   void Boot(int variant, bool buildCells = true) {
-    folder_ = std::filesystem::path(VANTOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
+    folder_ = testsupport::FreshTestFolder();
     engine::WorldConfig config;
     config.persistentDataPath = (folder_ / "persistent").string();
     config.temporaryCachePath = (folder_ / "cache").string();

@@ -10,6 +10,7 @@
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/EnginePrefs.h"
 #include "platform/engine/World.h"
+#include "tests/TestFolder.h"
 
 namespace {
 
@@ -131,9 +132,7 @@ TEST(DataGeometry, PosToMatrixDoesNotClampOffBoardPositions) {
 class DataInitStatic : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(VANTOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = testsupport::FreshTestFolder();
     OpenWorld(11);
   }
   void TearDown() override { engine::World::DestroyCurrent(); }

@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "platform/engine/World.h"
+#include "tests/TestFolder.h"
 
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(VANTOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
+    folder_ = testsupport::FreshTestFolder();
     std::filesystem::create_directories(folder_ / "data");
     engine::WorldConfig config;
     config.persistentDataPath = (folder_ / "persistent").string();

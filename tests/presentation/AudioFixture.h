@@ -13,6 +13,7 @@
 
 #include "game/board/Data.h"
 #include "platform/engine/World.h"
+#include "tests/TestFolder.h"
 
 struct RecordedVoice {
   std::string clip;
@@ -50,8 +51,7 @@ class RecordingPlatform : public engine::NullPlatform {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(VANTOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
+    folder_ = testsupport::FreshTestFolder();
     std::filesystem::create_directories(folder_ / "data" / "Sounds");
     std::ofstream(folder_ / "data" / "Sounds" / "sounds.txt")
         << "erase 0.5\nmove 0.25\nlong 30\nmusic_bg 60\nmusic_save 40\n";

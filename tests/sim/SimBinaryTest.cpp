@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestFolder.h"
+
 namespace {
 
 using nlohmann::json;
@@ -42,9 +44,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 class SimBinaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(VANTOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = testsupport::FreshTestFolder();
   }
 
   // Runs the sim with the arguments and the script on its standard input.

@@ -17,6 +17,7 @@
 #include "game/storage/PlayerPrefs.h"
 #include "platform/engine/Platform.h"
 #include "platform/engine/World.h"
+#include "tests/TestFolder.h"
 
 namespace prefs_test {
 
@@ -111,14 +112,7 @@ class PrefsTest : public ::testing::Test {
   static constexpr const char* CIPHER_TEXT = "Qz9!";
 
   void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    folder_ = std::filesystem::path(VANTOR_TEST_TMP) / name;
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = testsupport::FreshTestFolder();
     engine::WorldConfig config;
     config.persistentDataPath = folder_.string();
     config.deviceId = DEVICE_ID;

@@ -12,6 +12,7 @@
 #include "platform/engine/Platform.h"
 #include "platform/engine/World.h"
 #include "platform/tween/Tween.h"
+#include "tests/TestFolder.h"
 
 class TweenWorld : public ::testing::Test {
  protected:
@@ -21,7 +22,7 @@ class TweenWorld : public ::testing::Test {
   void TearDown() override { engine::World::DestroyCurrent(); }
 
   void MakeWorld(std::uint32_t seed) {
-    auto folder = std::filesystem::path(VANTOR_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path folder = testsupport::TestFolder();
     engine::WorldConfig config;
     config.persistentDataPath = (folder / "persistent").string();
     config.temporaryCachePath = (folder / "cache").string();

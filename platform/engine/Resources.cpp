@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
 #include "platform/engine/Debug.h"
@@ -27,6 +26,17 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The next run of characters that are not spaces, taken off the front of `text`.
+std::string_view NextWord(std::string_view& text) {
+  size_t start = 0;
+  while (start < text.size() && IsSpace(text[start])) ++start;
+  size_t end = start;
+  while (end < text.size() && !IsSpace(text[end])) ++end;
+  const std::string_view word = text.substr(start, end - start);
+  text.remove_prefix(end);
+  return word;
+}
 
 // The number that starts the value of the first attribute `name` of a tag whose value starts
 // with one (name="84", name = '42px'); a name that only ends another one (stroke-width) is not it.
@@ -109,15 +119,21 @@ class ResourceCache {
   }
 
  private:
-  // A folder of clips is listed in "<folder>/sounds.txt" as "name seconds" lines.
+  // A folder of clips is listed in "<folder>/sounds.txt" as "name seconds" lines, read up to the
+  // first pair that is not one. By hand: a string stream's number reading costs more than the
+  // rest of the menu's music in the browser.
   void LoadManifest(const std::string& folder) {
     if (!loadedFolders_.insert({folder, true}).second) return;
     auto manifest = ReadFile(root_ / folder / "sounds.txt");
     if (!manifest) return;
-    std::istringstream lines(*manifest);
-    std::string clipName;
-    float seconds = 0;
-    while (lines >> clipName >> seconds) {
+    std::string_view rest(*manifest);
+    for (;;) {
+      const std::string clipName(NextWord(rest));
+      const std::string secondsText(NextWord(rest));
+      if (clipName.empty() || secondsText.empty()) break;
+      char* end = nullptr;
+      const float seconds = std::strtof(secondsText.c_str(), &end);
+      if (end == secondsText.c_str()) break;
       std::string key = folder.empty() ? clipName : folder + "/" + clipName;
       auto path = (root_ / folder / (clipName + ".wav")).string();
       clips_[key] = std::make_unique<AudioClip>(AudioClip{clipName, path, seconds});

@@ -85,7 +85,9 @@ TEST_F(StorageAndResourcesTest, ResourcesLoadByNameAndMissingOnesAreNull) {
   std::filesystem::create_directories(data / "Sounds");
   std::ofstream(data / "sprites" / "jewel_0.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="84" height="42px" viewBox="0 0 84 42"></svg>)";
   std::ofstream(data / "Help" / "help_start_0.json") << R"({"score": 0})";
-  std::ofstream(data / "Sounds" / "sounds.txt") << "btn 0.12\nmove 0.3\n";
+  // Any spaces between the words, a Windows line end; the list ends at the first line that is
+  // not a name and a number.
+  std::ofstream(data / "Sounds" / "sounds.txt") << "btn 0.12\r\n  move\t0.3\nbroken x\nlate 1\n";
 
   const engine::Sprite* jewel = engine::Resources::LoadSprite("jewel_0");
   ASSERT_NE(jewel, nullptr);
@@ -115,6 +117,7 @@ TEST_F(StorageAndResourcesTest, ResourcesLoadByNameAndMissingOnesAreNull) {
   EXPECT_FLOAT_EQ(move->length, 0.3f);
   EXPECT_EQ(engine::Resources::LoadAudioClip("Sounds/none"), nullptr);
   EXPECT_EQ(engine::Resources::LoadAllAudioClips("Sounds").size(), 2u);
+  EXPECT_EQ(engine::Resources::LoadAudioClip("Sounds/late"), nullptr);
 }
 
 TEST_F(StorageAndResourcesTest, SeededRandomIsReproducibleAndRangesHoldTheirBounds) {

@@ -88,6 +88,7 @@ int main() {
   }
   app->set_onFrameDrawn(MarkScenesDrawn);
   OpenFirstScene();
+  EM_ASM({ performance.mark('vantor-first-scene-built'); });
   vantor_page_ready();
   app->Run();
   return 0;

@@ -3,7 +3,9 @@
 // CPU throttling) as on a mid-range phone:
 // - the gzipped size of everything a first visit downloads;
 // - the time from navigation to the first complete frame of the menu, on a first visit and on
-//   a second one started from the service worker's cache;
+//   a second one started from the service worker's cache, with the steps of the start the page
+//   marks on the way (the saved data's database open, the drawing context made, the saved data
+//   read, the first scene built);
 // - the main thread's work a frame (every animation-frame callback timed from the page) and the
 //   gaps between frames, over 20 s of play that drags pieces and clears lines, from a saved game
 //   where the first drop clears five lines;
@@ -21,7 +23,7 @@ const {
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const prefsTool = path.resolve(process.argv[3] || 'build/release/app/prefs/vantor-prefs');
 const THROTTLING = 4;
-const STARTS = 3;
+const STARTS = 5;
 const PLAY_SECONDS = 20;
 const IDLE_SECONDS = 5;
 
@@ -67,6 +69,7 @@ async function until(cdp, description, expression, timeout = 30000) {
 
 async function startUp(url) {
   const first = [], second = [];
+  const steps = new Map([[first, {}], [second, {}]]);  // mark name -> its times
   for (let run = 0; run < STARTS; ++run) {
     const { context, close } = await launch({ gpuProcess: true });
     try {
@@ -75,15 +78,21 @@ async function startUp(url) {
       for (const times of [first, second]) {
         await page.goto(url, { waitUntil: 'commit' });
         times.push(await until(cdp, 'the menu', "(performance.getEntriesByName('first-scene-drawn')[0] || {}).startTime"));
+        const marks = await until(cdp, 'the marks', "JSON.stringify(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]))");
+        for (const [name, at] of JSON.parse(marks)) (steps.get(times)[name] = steps.get(times)[name] || []).push(at);
         await until(cdp, 'the service worker', 'navigator.serviceWorker.controller !== null');
       }
     } finally {
       await close();
     }
   }
+  const stepLine = (times) => Object.entries(steps.get(times)).map(([name, at]) => [name, median(at)])
+    .sort((a, b) => a[1] - b[1]).map(([name, at]) => `${name} ${at.toFixed(0)}`).join(', ');
   console.log(`navigation to the menu's first complete frame, ${THROTTLING}x throttled, median of ${STARTS}:`);
   console.log(`  first visit ${ms(median(first))} (${first.map(ms).join(', ')})`);
+  console.log(`    steps (medians, ms): ${stepLine(first)}`);
   console.log(`  second visit, from the cache ${ms(median(second))} (${second.map(ms).join(', ')})`);
+  console.log(`    steps (medians, ms): ${stepLine(second)}`);
 }
 
 // Times every animation-frame callback (the game's frame) and the gaps between frames.

@@ -35,7 +35,10 @@
       var db = request.result;
       if (!db.objectStoreNames.contains('FILE_DATA')) db.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
     };
-    request.onsuccess = function () { resolve(request.result); };
+    request.onsuccess = function () {
+      performance.mark('vantor-storage-open');
+      resolve(request.result);
+    };
     request.onerror = request.onblocked = function () { resolve(null); };
   });
 

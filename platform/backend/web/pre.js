@@ -1,4 +1,4 @@
-// Runs before the game's main: the persistent folder is mounted on IndexedDB and read back,
+// Runs before the game's main (the marks it sets time the steps of the start for the web bench): the persistent folder is mounted on IndexedDB and read back,
 // the game's fonts are loaded, and the drawing context is made, so that the first frame finds
 // its saved data, measures text with the right faces and draws at once. All three start at
 // the script's last step, not the runtime's first, while the game's code may still compile.
@@ -18,6 +18,7 @@ Module['preInit'].push(function () {
     else if (db) db.close();
     FS.syncfs(true, function (error) {
       if (error) console.warn('vantor: the saved data could not be read', error);
+      performance.mark('vantor-saved-data-read');
       removeRunDependency('vantor-persistent');
     });
   });
@@ -29,5 +30,8 @@ Module['preInit'].push(function () {
   }
   // Making the drawing context holds the page up for a while; the database's opening needs the
   // page's turn a few times, so it goes first.
-  opened.then(function () { VantorWeb.setupGl(Module['canvas']); });
+  opened.then(function () {
+    VantorWeb.setupGl(Module['canvas']);
+    performance.mark('vantor-drawing-context-made');
+  });
 });

@@ -81,7 +81,6 @@
       if (testing) keepFirstFrame();
       document.getElementById('loading').className = 'gone';
       startSynthesiser();
-      registerServiceWorker();
     },
     leavePage: function () { leaving = true; history.go(-2); },
   };
@@ -141,16 +140,9 @@
     };
   }
 
-  // The service worker's first install fetches and stores every file of the build again, work
-  // that would compete with the start: it waits for the first scene (or a few seconds, should the
-  // game not get that far).
-  var workerRegistered = false;
-  function registerServiceWorker() {
-    if (workerRegistered || !('serviceWorker' in navigator) || /^(file:)/.test(location.protocol)) return;
-    workerRegistered = true;
-    navigator.serviceWorker.register('sw.js');
+  if ('serviceWorker' in navigator && !/^(file:)/.test(location.protocol)) {
+    window.addEventListener('load', function () { navigator.serviceWorker.register('sw.js'); });
   }
-  setTimeout(registerServiceWorker, 5000);
 
   // A copy of the first scene's first frame at the page's size, and the art it asked for, for
   // the test hook.

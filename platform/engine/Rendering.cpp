@@ -1,6 +1,7 @@
 #include "platform/engine/Rendering.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Registry.h"
@@ -88,9 +89,8 @@ void EmitCanvasTree(const Transform* node, std::vector<DrawCommand>& out) {
   }
   for (const Transform* child : node->children()) EmitCanvasTree(child, out);
 }
-}  // namespace
 
-DrawList BuildDrawList() {
+DrawList EmptyDrawList() {
   DrawList list;
   list.screenWidth = Screen::width();
   list.screenHeight = Screen::height();
@@ -98,6 +98,65 @@ DrawList BuildDrawList() {
     list.clearColor = camera->backgroundColor;
     list.worldToScreen = camera->worldToScreen();
   }
+  return list;
+}
+
+// The commands of objects drawn as they look once shown: scales of zero counted as one and
+// transparent colours as opaque, put back afterwards.
+void EmitAsShown(const std::vector<GameObject*>& objects, std::vector<DrawCommand>& out) {
+  std::vector<std::pair<Transform*, Vector3>> scales;
+  std::vector<std::pair<Color*, float>> alphas;
+  std::vector<const Renderer*> renderers;
+  for (GameObject* object : objects) {
+    if (object->isDestroyPending()) continue;
+    Transform* transform = object->transform();
+    const Vector3 scale = transform->localScale();
+    if (scale.x == 0 || scale.y == 0) {
+      scales.emplace_back(transform, scale);
+      transform->set_localScale({scale.x == 0 ? 1 : scale.x, scale.y == 0 ? 1 : scale.y, scale.z == 0 ? 1 : scale.z});
+    }
+    for (auto& component : object->components()) {
+      auto* renderer = dynamic_cast<Renderer*>(component.get());
+      if (renderer == nullptr) continue;
+      renderers.push_back(renderer);
+      Color* color = nullptr;
+      if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) color = &sprite->color;
+      else if (auto* text = dynamic_cast<TextMesh*>(renderer)) color = &text->color;
+      else if (auto* graphic = dynamic_cast<Graphic*>(renderer)) color = &graphic->color;
+      if (color != nullptr && color->a <= 0) {
+        alphas.emplace_back(color, color->a);
+        color->a = 1;
+      }
+    }
+  }
+  for (const Renderer* renderer : renderers) renderer->Emit(out);
+  for (auto& [transform, scale] : scales) transform->set_localScale(scale);
+  for (auto& [color, alpha] : alphas) color->a = alpha;
+}
+}  // namespace
+
+DrawList BuildShowableDrawList() {
+  DrawList list = EmptyDrawList();
+  World& world = World::Current();
+  EmitAsShown(world.objects(), list.commands);
+  world.SampleTemplates([&list](const std::vector<GameObject*>& made) { EmitAsShown(made, list.commands); });
+  // Art the scene loaded for its components to swap in (the words of a ribbon, the frames of an
+  // animation) is drawn at its own size in the world, where no renderer shows it already.
+  std::set<const Sprite*> drawn;
+  for (const DrawCommand& command : list.commands) drawn.insert(command.sprite);
+  for (const Sprite* sprite : Resources::SpritesFirstLoadedIn(world.activeScene())) {
+    if (drawn.count(sprite) != 0) continue;
+    DrawCommand command;
+    command.sprite = sprite;
+    command.transform = Affine2D{sprite->size.x, 0, 0, sprite->size.y, 0, 0};
+    command.color = Color::white();
+    list.commands.push_back(std::move(command));
+  }
+  return list;
+}
+
+DrawList BuildDrawList() {
+  DrawList list = EmptyDrawList();
   Registry& registry = CurrentRegistry();
   std::vector<DrawCommand> world;
   world.reserve(registry.renderers.items().size());

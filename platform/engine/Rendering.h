@@ -96,4 +96,12 @@ class TextMesh : public Renderer {
 // Builds the frame's draw list from the current world.
 DrawList BuildDrawList();
 
+// What the current scene may draw later, for backends that prepare art before its first use:
+// what every renderer and widget of its objects draws once shown (hidden objects and disabled
+// renderers too, a part shrunk to nothing at its own scale and a transparent one opaque, as
+// they are once grown or faded in), what every registered template draws when instantiated at
+// the root, and art the scene loaded that no renderer holds (for a component to swap in) at its
+// own size in the world. In no particular order; the world is left as it was.
+DrawList BuildShowableDrawList();
+
 }  // namespace engine

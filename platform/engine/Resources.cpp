@@ -74,7 +74,7 @@ std::optional<Vector2> SvgSize(std::string_view svg) {
 
 class ResourceCache {
  public:
-  explicit ResourceCache(World& world) : root_(world.config().dataPath) {}
+  explicit ResourceCache(World& world) : world_(world), root_(world.config().dataPath) {}
 
   const engine::Sprite* FindSprite(const std::string& name) {
     auto found = sprites_.find(name);
@@ -88,7 +88,13 @@ class ResourceCache {
         Debug::LogWarning("sprite without width and height: " + path.string());
       }
     }
+    if (sprite) loadedIn_[world_.activeScene()].push_back(sprite.get());
     return (sprites_[name] = std::move(sprite)).get();
+  }
+
+  std::vector<const Sprite*> LoadedIn(const std::string& scene) const {
+    auto found = loadedIn_.find(scene);
+    return found == loadedIn_.end() ? std::vector<const Sprite*>{} : found->second;
   }
 
   const engine::Sprite* Define(const std::string& name, Vector2 size, const std::string& path) {
@@ -141,8 +147,10 @@ class ResourceCache {
     }
   }
 
+  World& world_;
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<engine::Sprite>> sprites_;
+  std::map<std::string, std::vector<const Sprite*>> loadedIn_;  // by the scene active at the first load
   std::map<std::string, std::unique_ptr<AudioClip>> clips_;
   std::map<std::string, std::vector<std::string>> folderOrder_;
   std::map<std::string, bool> loadedFolders_;
@@ -154,6 +162,7 @@ ResourceCache& Cache() { return World::Current().Extension<ResourceCache>(); }
 
 namespace Resources {
 const Sprite* LoadSprite(const std::string& name) { return Cache().FindSprite(name); }
+std::vector<const Sprite*> SpritesFirstLoadedIn(const std::string& scene) { return Cache().LoadedIn(scene); }
 const Sprite* DefineSprite(const std::string& name, Vector2 size, const std::string& path) {
   return Cache().Define(name, size, path);
 }

@@ -24,6 +24,8 @@ struct Sprite {
 
 namespace Resources {
 const Sprite* LoadSprite(const std::string& name);
+// The sprites of files first loaded while the scene was the active one, in the order loaded.
+std::vector<const Sprite*> SpritesFirstLoadedIn(const std::string& scene);
 // A sprite with no file (solid quads, tests), registered once by name.
 const Sprite* DefineSprite(const std::string& name, Vector2 size, const std::string& path = "");
 std::optional<std::string> LoadText(const std::string& name);

@@ -108,6 +108,32 @@ GameObject* World::Instantiate(const std::string& templateName, Transform* paren
   return root;
 }
 
+void World::SampleTemplates(const std::function<void(const std::vector<GameObject*>& made)>& look) {
+  for (auto& [name, builder] : TemplateRegistry()) {
+    const size_t objectsBefore = objects_.size(), awaitingBefore = awaitingAwake_.size();
+    ++buildDepth_;
+    builder();
+    --buildDepth_;
+    std::vector<GameObject*> made;
+    for (size_t i = objectsBefore; i < objects_.size(); ++i) made.push_back(objects_[i].get());
+    look(made);
+    // Everything the build made goes, whatever it was parented to; what it awaited goes with it.
+    const std::unordered_set<const GameObject*> doomed(made.begin(), made.end());
+    for (GameObject* o : made) {
+      Transform* t = o->transform();
+      if (t->parent_ && !doomed.count(t->parent_->gameObject())) {
+        auto& siblings = t->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+      }
+    }
+    keptAcrossScenes_.erase(std::remove_if(keptAcrossScenes_.begin(), keptAcrossScenes_.end(),
+                                           [&doomed](GameObject* o) { return doomed.count(o) != 0; }),
+                            keptAcrossScenes_.end());
+    awaitingAwake_.resize(awaitingBefore);
+    objects_.resize(objectsBefore);
+  }
+}
+
 // The Awakes held back while a builder ran. An Awake may destroy or build more, but a scene
 // load it asks for waits (see LoadScene), since freeing objects here would free components
 // still in the list.

@@ -66,6 +66,10 @@ class World {
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
   static bool HasTemplate(const std::string& name);
+  // Builds every registered template once at the root and shows `look` all the objects each
+  // build made, then takes them apart at once: none gets a lifecycle call and the world is left
+  // as it was. Backends learn from it what templates draw before any is instantiated.
+  void SampleTemplates(const std::function<void(const std::vector<GameObject*>& made)>& look);
   // Loads at the end of the current frame (at once when called outside a frame). Asked for
   // from a lifecycle or pause callback, or while objects are built or destroyed, it waits for
   // the end of the next frame; asked for while the world is torn down, it is dropped. An

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -142,6 +143,32 @@ TEST_F(LifecycleTest, TemplatesAwakeAfterTheirBuilderHasWiredThem) {
   EXPECT_EQ(copy->transform()->childCount(), 1);
   EXPECT_EQ(copy->transform()->position(), (engine::Vector3{5, 0, 0}));
   EXPECT_EQ(engine::GameObject::Instantiate("Unknown"), nullptr);
+}
+
+// Sampling a template builds it to look at and nothing more: its components never wake, even
+// one the build left outside the template's own tree, and nothing of it stays.
+TEST_F(LifecycleTest, SampledTemplatesGetNoCallsAndLeaveNothingBehind) {
+  auto* scene = engine::GameObject::Create("scene")->AddComponent<Recorder>("scene");
+  // Templates outlive the world: the builder finds the scene's object in the world it builds in.
+  engine::World::RegisterTemplate("Sampled", [] {
+    auto* root = engine::GameObject::Create("sampled");
+    root->AddComponent<Recorder>("sampled");
+    engine::GameObject* outside = engine::World::Current().Find("scene");
+    engine::GameObject::Create("stray", outside ? outside->transform() : nullptr)->AddComponent<Recorder>("stray");
+    return root;
+  });
+  entries.clear();
+  std::vector<std::string> seen;
+  world_->SampleTemplates([&seen](const std::vector<engine::GameObject*>& made) {
+    for (engine::GameObject* object : made) seen.push_back(object->name());
+  });
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "sampled"), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "stray"), seen.end());
+  StepFrames(1);
+  EXPECT_EQ(entries, (std::vector<std::string>{"scene.Start", "scene.Update"}));
+  EXPECT_EQ(scene->transform()->childCount(), 0);
+  EXPECT_EQ(world_->Find("sampled"), nullptr);
+  EXPECT_EQ(world_->Find("stray"), nullptr);
 }
 
 TEST_F(LifecycleTest, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {

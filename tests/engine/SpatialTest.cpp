@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "WorldFixture.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
@@ -103,6 +107,51 @@ TEST_F(SpatialTest, DrawListIsBackToFrontByZThenCreation) {
   std::vector<std::string> order;
   for (auto& command : list.commands) order.push_back(command.source->name());
   EXPECT_EQ(order, (std::vector<std::string>{"far", "middle-first", "middle-second", "near"}));
+}
+
+// Art is prepared ahead from this list: a pop-up hidden at scale 0 or faded out, a part of a
+// hidden panel, what a template makes and art a component holds to swap in must all be in it
+// at the size they will be drawn at, and taking the list must leave the world as it was.
+TEST_F(SpatialTest, ShowableDrawListHoldsHiddenPartsAtTheirOwnSizeAndTemplateArt) {
+  const engine::Sprite* ribbon = engine::Resources::DefineSprite("ribbon", {2, 1});
+  // Templates outlive the world: the builder finds its art in the world it builds in.
+  engine::World::RegisterTemplate("ShowableBurst", [] {
+    auto* object = engine::GameObject::Create("burst");
+    object->AddComponent<engine::SpriteRenderer>()->sprite = engine::Resources::DefineSprite("burst", {3, 3});
+    return object;
+  });
+  const engine::Sprite* burst = engine::Resources::DefineSprite("burst", {3, 3});
+  auto* panel = engine::GameObject::Create("panel");
+  panel->transform()->set_localScale({0, 0, 0});
+  panel->SetActive(false);
+  auto* pop = engine::GameObject::Create("pop", panel->transform());
+  pop->transform()->set_localScale({2, 2, 1});
+  auto* renderer = pop->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = ribbon;
+  renderer->color.a = 0;
+  std::filesystem::create_directories(folder_ / "data/sprites");
+  std::ofstream(folder_ / "data/sprites/words.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="50"/>)";
+  const engine::Sprite* words = engine::Resources::LoadSprite("words");
+  ASSERT_NE(words, nullptr);
+  const size_t objectsBefore = world_->objects().size();
+
+  const engine::DrawList list = engine::BuildShowableDrawList();
+  auto drawnSize = [&list](const engine::Sprite* sprite) -> std::optional<Vector2> {
+    for (const engine::DrawCommand& command : list.commands)
+      if (command.sprite == sprite) return Vector2{command.transform.a, command.transform.d};
+    return std::nullopt;
+  };
+  ASSERT_TRUE(drawnSize(ribbon)) << "a hidden, shrunk, transparent part is left out";
+  EXPECT_EQ(*drawnSize(ribbon), (Vector2{4, 2})) << "its own scale of 2 on the art's 2 x 1, the panel's 0 counted as 1";
+  ASSERT_TRUE(drawnSize(burst)) << "what a template draws is left out";
+  EXPECT_EQ(*drawnSize(burst), (Vector2{3, 3}));
+  ASSERT_TRUE(drawnSize(words)) << "art loaded by name and held by no renderer is left out";
+  EXPECT_EQ(*drawnSize(words), (Vector2{1.5f, 0.5f})) << "at its own size";
+
+  EXPECT_EQ(world_->objects().size(), objectsBefore) << "the sampled template stays in the world";
+  EXPECT_EQ(panel->transform()->localScale(), (Vector3{0, 0, 0}));
+  EXPECT_EQ(renderer->color.a, 0);
+  EXPECT_TRUE(engine::BuildDrawList().commands.empty());
 }
 
 }  // namespace

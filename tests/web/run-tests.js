@@ -293,6 +293,25 @@ const CASES = {
     });
   },
 
+  // Effects first shown in a clear (its bursts, the praise, the score pop-up) have their art made
+  // while the play screen rests: loading and rasterising it in the frames that show them held
+  // play up for tens of milliseconds.
+  async 'the first line clear loads no art: the play screen prepares its effects while it rests'(url) {
+    await inFreshBrowser(async (page) => {
+      await openSavedClassicGame(page, url, prefsTool, 'five-lines.json');
+      await waitFor(page, 'the play screen\'s art to be prepared', () => window.vantor.artPreparation().waiting === 0, null, 30000);
+      const before = await page.evaluate(() => window.vantor.artPreparation().loaded);
+      const start = await state(page);
+      const placement = choosePlacement(start);
+      check(placement && placement.lines > 0, 'the saved game offers no clearing drop');
+      await dragPiece(page, placement);
+      await waitFor(page, 'the lines to clear', (score) => window.vantor.state().score > score, start.score);
+      await page.waitForTimeout(1500);
+      const loaded = (await page.evaluate(() => window.vantor.artPreparation().loaded)) - before;
+      check(loaded === 0, `${loaded} SVG files were loaded while the lines cleared`);
+    });
+  },
+
   async 'a game left for another app is saved, and found again after a reload'(url) {
     await inFreshBrowser(async (page) => {
       const seeded = await openSavedClassicGame(page, url, prefsTool, 'five-lines.json');

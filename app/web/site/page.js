@@ -172,6 +172,8 @@
       dropPoint: function (row, column) { return call('vantor_test_drop_point', [row, column]); },
       redrawWhole: function () { Module._vantor_test_redraw_whole(); },
       focusedFieldPoint: function () { return call('vantor_test_field_point'); },
+      // The art waiting to be prepared while the page idles, and how many SVG files have loaded.
+      artPreparation: function () { return web ? { waiting: web.preloads.length, loaded: web.artLoads } : null; },
       clipsReady: function () { return web ? Object.keys(web.clips).length + pendingClips.length : 0; },
       audioState: function () { return web && web.audio ? web.audio.state : 'none'; },
       // The art the first frame drew: [{path, early}], early if it came with the page's script.

@@ -20,6 +20,7 @@ int vantor_gl_setup();
 int vantor_gl_draw(const float* records, int count, int width, int height, float r, float g, float b,
                    const web::PixelRect* areas, int areaCount, int onlyComplete);
 int vantor_capture_png(const char* path);
+void vantor_screen_resting(int resting);
 void vantor_leave_page();
 
 // The page's events and the back gesture, forwarded by the page's script.
@@ -163,6 +164,15 @@ void WebApp::DrawWaitingFrame(double now) {
   // The wait was no time of play.
   lastFrameMs_ = now;
   FrameDrawn();
+  // What the scene may show later (effects, pop-ups, its panels) is prepared while the page
+  // idles, so that showing it for the first time costs no more than drawing it; looked for in a
+  // task of its own, after this frame.
+  emscripten_async_call([](void* self) { static_cast<WebApp*>(self)->PreloadShowableArt(); }, this, 0);
+}
+
+void WebApp::PreloadShowableArt() {
+  if (waitingForArt_ || world_->activeScene() != drawnScene_) return;
+  encoder_.Preload(engine::BuildShowableDrawList());
 }
 
 int WebApp::DrawLastRecords(bool onlyComplete) {
@@ -202,6 +212,7 @@ void WebApp::RedrawWhole() {
 void WebApp::Rest() {
   resting_ = true;
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestingFrameMs);
+  vantor_screen_resting(1);
 }
 
 void WebApp::Wake() {
@@ -209,6 +220,7 @@ void WebApp::Wake() {
   if (!resting_) return;
   resting_ = false;
   emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  vantor_screen_resting(0);
 }
 
 void WebApp::FollowCanvasSize() {

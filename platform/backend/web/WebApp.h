@@ -3,7 +3,8 @@
 // frame step, at most at the game's target rate, with the real time between them; only the
 // parts of the canvas that changed are drawn again, and while the screen stays unchanged the
 // world is stepped on a slow timer and the canvas is not redrawn at all.
-// A scene's first frame waits, the world with it, until its art has been rasterised. The
+// A scene's first frame waits, the world with it, until its art has been rasterised; then what
+// the scene may show later is prepared while the page idles. The
 // canvas's first touch (the mouse on a desktop browser) is the engine's first touch; Escape
 // and the browser's back gesture are the back key; while the game has a text box focused the
 // page's hidden text element takes the keys, a phone's on-screen keyboard too; the page being
@@ -71,6 +72,7 @@ class WebApp {
   // Draws the frame last encoded; returns how many of its sprites lack their art.
   int DrawLastRecords(bool onlyComplete);
   void FrameDrawn();
+  void PreloadShowableArt();
   // The loop rests on a slow timer while the screen stays the same; Wake brings frames back.
   void Rest();
   void Wake();

@@ -8,7 +8,11 @@ mergeInto(LibraryManager.library, {
     buffer: null,
     white: null,
     sprites: {},      // sprite id -> {path, image, loading, failed, sizes: Map(width * 65536 + height -> raster)}
-    preloads: [],     // ids of sprites whose art loads after the next frame drawn
+    artAfterFrame: [],  // ids of sprites whose art loads after the next frame drawn
+    preloads: [],     // art to prepare while the page idles, oldest first (see runPreloads)
+    preloadTask: false,
+    artLoads: 0,      // SVG files loaded so far (for the test hook)
+    resting: false,   // the screen has not changed for a while: no frame is being drawn
     exact: true,
     completeFrame: false,  // whether the frame being drawn must have all its art
     texts: {},        // text id -> a text block (see textBlock, numeralBlock)
@@ -130,8 +134,10 @@ mergeInto(LibraryManager.library, {
         return raster.texture;
       }
       VantorWeb.exact = false;
-      var close = near && near.width * 1.5 >= width && near.width <= 2 * width &&
-        near.height * 1.5 >= height && near.height <= 2 * height;
+      // A larger raster stands in for any smaller size, as for the steps of something growing
+      // in to the size prepared for it; a smaller one only while it shows sharp enough.
+      var close = near && ((near.width >= width && near.height >= height) ||
+        (near.width * 1.5 >= width && near.width <= 2 * width && near.height * 1.5 >= height && near.height <= 2 * height));
       if (!raster.queued && (!close || frame - raster.heldSince >= VantorWeb.holdFrames)) {
         raster.queued = true;
         VantorWeb.rasterQueue.push({ sprite: sprite, raster: raster });
@@ -151,6 +157,7 @@ mergeInto(LibraryManager.library, {
     loadArt: function (sprite) {
       if (sprite.loading) return;
       sprite.loading = true;
+      VantorWeb.artLoads++;
       var early = Module['vantorArt'] && Module['vantorArt'][sprite.path];
       if (early) {
         delete Module['vantorArt'][sprite.path];
@@ -158,6 +165,7 @@ mergeInto(LibraryManager.library, {
           sprite.early = true;
           sprite.image = early;
           VantorWeb.scheduleRasters();
+          VantorWeb.schedulePreloads();
         };
         var instead = function () {
           sprite.loading = false;
@@ -179,13 +187,14 @@ mergeInto(LibraryManager.library, {
         URL.revokeObjectURL(url);
         sprite.image = image;
         VantorWeb.scheduleRasters();
+        VantorWeb.schedulePreloads();
       };
-      image.onerror = function () { URL.revokeObjectURL(url); fail(); };
+      image.onerror = function () { URL.revokeObjectURL(url); fail(); VantorWeb.schedulePreloads(); };
       image.src = url;
     },
 
-    loadPreloads: function () {
-      while (VantorWeb.preloads.length) VantorWeb.loadArt(VantorWeb.sprites[VantorWeb.preloads.pop()]);
+    loadArtAfterFrame: function () {
+      while (VantorWeb.artAfterFrame.length) VantorWeb.loadArt(VantorWeb.sprites[VantorWeb.artAfterFrame.pop()]);
     },
 
     // The raster that covers the size with the fewest pixels, else the largest there is.
@@ -231,11 +240,70 @@ mergeInto(LibraryManager.library, {
       raster.texture = VantorWeb.makeTexture(scratch.canvas);
     },
 
+    // Art the scene may show later is prepared while the page idles, one job at a time and only
+    // with enough of the idle period left for it, so that no frame waits: a job is a sprite's
+    // art {id} (its SVG loaded, which the browser then parses in a task of its own), a raster of
+    // it {id, width, height} or a text block {text, ...}. Rasters and blocks made ahead are kept,
+    // used or not, until the next scene asks for its own.
+    schedulePreloads: function () {
+      if (VantorWeb.preloadTask || !VantorWeb.preloads.length) return;
+      VantorWeb.preloadTask = true;
+      if (window.requestIdleCallback) window.requestIdleCallback(VantorWeb.runPreloads);
+      else setTimeout(VantorWeb.runPreloads, 100);
+    },
+
+    // Idle time a raster or text job needs left before it starts. The browser parses an SVG file
+    // in a task of its own, longer than a frame's time: files load a few at a time while the
+    // screen rests, one at a time when a frame has left almost all its time idle (the screen
+    // barely moves), never while it is busy.
+    preloadIdleMs: 10,
+    preloadLoads: 3,
+    preloadLoadIdleMs: 14,
+
+    runPreloads: function (deadline) {
+      VantorWeb.preloadTask = false;
+      var queue = VantorWeb.preloads, frame = VantorWeb.frame, loading = 0, outOfTime = false;
+      // Without idle callbacks (some browsers), one job a task.
+      var jobs = deadline ? Infinity : 1;
+      for (var i = 0; i < queue.length && jobs > 0;) {
+        var job = queue[i], sprite = job.text ? null : VantorWeb.sprites[job.id];
+        if (!job.text && (!sprite || sprite.failed)) { queue.splice(i, 1); continue; }
+        if (sprite && !sprite.image) {
+          // Its load, or the screen coming to rest, schedules the jobs again.
+          var calm = VantorWeb.resting ? loading < VantorWeb.preloadLoads
+                                       : loading === 0 && deadline && deadline.timeRemaining() >= VantorWeb.preloadLoadIdleMs;
+          if (!sprite.loading && calm) VantorWeb.loadArt(sprite);
+          // Art the page had loaded already is there at once.
+          if (sprite.failed || sprite.image) continue;
+          if (sprite.loading) ++loading;
+          ++i;
+          continue;
+        }
+        if (!job.text && !job.width) { queue.splice(i, 1); continue; }
+        if (deadline && deadline.timeRemaining() < VantorWeb.preloadIdleMs) { outOfTime = true; break; }
+        queue.splice(i, 1);
+        --jobs;
+        if (job.text) {
+          if (!VantorWeb.texts[job.id]) VantorWeb.texts[job.id] = VantorWeb.makeText(job.font, job.linePixels, job.align, job.text);
+          continue;
+        }
+        var key = job.width * 65536 + job.height, raster = sprite.sizes.get(key);
+        if (!raster) {
+          raster = { texture: null, width: job.width, height: job.height, lastUsed: frame, heldSince: frame, queued: false };
+          sprite.sizes.set(key, raster);
+        }
+        raster.kept = true;
+        if (!raster.texture) VantorWeb.rasterise(sprite, raster);
+      }
+      // Art to load waits for a calm frame, unless its load is on the way.
+      if (outOfTime || jobs === 0 || (queue.length && !loading)) VantorWeb.schedulePreloads();
+    },
+
     evictSprites: function (keepFrames) {
       var frame = VantorWeb.frame, gl = VantorWeb.gl;
       for (var id in VantorWeb.sprites) {
         VantorWeb.sprites[id].sizes.forEach(function (raster, key, sizes) {
-          if (frame - raster.lastUsed <= keepFrames) return;
+          if (raster.kept || frame - raster.lastUsed <= keepFrames) return;
           if (raster.texture) gl.deleteTexture(raster.texture);
           sizes.delete(key);
         });
@@ -336,6 +404,11 @@ mergeInto(LibraryManager.library, {
       return { texture: strip.texture, strip: strip, width: width, lines: 1, u: 1, v: strip.v, glyphs: glyphs };
     },
 
+    makeText: function (font, linePixels, align, text) {
+      if (!VantorWeb.fontFamilies[font]) font = 'bold';
+      return VantorWeb.isNumeral(text) ? VantorWeb.numeralBlock(font, linePixels, text) : VantorWeb.textBlock(font, linePixels, align, text);
+    },
+
     // Text is measured on a context of its own, never resized, in the given CSS font.
     measurer: function (css) {
       if (!VantorWeb.measureContext) VantorWeb.measureContext = document.createElement('canvas').getContext('2d');
@@ -392,21 +465,39 @@ mergeInto(LibraryManager.library, {
     VantorWeb.sprites[id] = { path: UTF8ToString(pathPointer), image: null, loading: false, failed: false, sizes: new Map() };
   },
 
-  // A sprite not drawn yet whose art loads once the frame on screen is complete.
-  vantor_preload_sprite__deps: ['$VantorWeb'],
-  vantor_preload_sprite: function (id) {
-    VantorWeb.preloads.push(id);
+  // A sprite about to grow in, not drawn yet: its art loads once the frame on screen is complete.
+  vantor_load_art_after_frame__deps: ['$VantorWeb'],
+  vantor_load_art_after_frame: function (id) {
+    VantorWeb.artAfterFrame.push(id);
   },
 
-  // Makes a text block's raster now (the fonts are loaded before the game starts) and writes its
-  // size in line heights to out[0], out[1].
+  // Art the scene may show later, loaded while the page idles and, with a size, rasterised at it.
+  vantor_preload_sprite__deps: ['$VantorWeb'],
+  vantor_preload_sprite: function (id, width, height) {
+    VantorWeb.preloads.push({ id: id, width: width, height: height });
+    VantorWeb.schedulePreloads();
+  },
+
+  // A text block made while the page idles, unless vantor_register_text wants it first.
+  vantor_preload_text__deps: ['$VantorWeb'],
+  vantor_preload_text: function (id, fontPointer, linePixels, align, textPointer) {
+    VantorWeb.preloads.push({ text: UTF8ToString(textPointer), id: id, font: UTF8ToString(fontPointer), linePixels: linePixels, align: align });
+    VantorWeb.schedulePreloads();
+  },
+
+  // A new scene prepares its own art: what was prepared for the last one goes once unused.
+  vantor_preload_kept_until_used__deps: ['$VantorWeb'],
+  vantor_preload_kept_until_used: function () {
+    VantorWeb.preloads = [];
+    for (var id in VantorWeb.sprites) VantorWeb.sprites[id].sizes.forEach(function (raster) { raster.kept = false; });
+  },
+
+  // Makes a text block's raster now (the fonts are loaded before the game starts) unless it was
+  // made ahead, and writes its size in line heights to out[0], out[1].
   vantor_register_text__deps: ['$VantorWeb'],
   vantor_register_text: function (id, fontPointer, linePixels, align, textPointer, out) {
-    var font = UTF8ToString(fontPointer), text = UTF8ToString(textPointer);
-    if (!VantorWeb.fontFamilies[font]) font = 'bold';
-    var block = VantorWeb.isNumeral(text) ? VantorWeb.numeralBlock(font, linePixels, text)
-                                                    : VantorWeb.textBlock(font, linePixels, align, text);
-    VantorWeb.texts[id] = block;
+    var block = VantorWeb.texts[id];
+    if (!block) block = VantorWeb.texts[id] = VantorWeb.makeText(UTF8ToString(fontPointer), linePixels, align, UTF8ToString(textPointer));
     HEAPF32[out >> 2] = block.width / linePixels;
     HEAPF32[(out >> 2) + 1] = block.lines;
   },
@@ -469,7 +560,7 @@ mergeInto(LibraryManager.library, {
     if (onlyComplete && pending > 0) return pending;
     // What the frame does not show yet waits for it, so as not to delay the art it does show,
     // and starts loading in a task of its own once the frame is done.
-    if (VantorWeb.preloads.length) setTimeout(VantorWeb.loadPreloads, 0);
+    if (VantorWeb.artAfterFrame.length) setTimeout(VantorWeb.loadArtAfterFrame, 0);
 
     var areas = [];
     for (var a = 0; a < areaCount; ++a) {
@@ -603,6 +694,13 @@ mergeInto(LibraryManager.library, {
     // The player closing the sheet is no failure; a sheet that cannot open leaves the clipboard.
     navigator.share(data).catch(function (e) { if (e.name !== 'AbortError') copy(); });
     return 1;
+  },
+
+  // While the screen rests the page draws nothing: art is prepared then.
+  vantor_screen_resting__deps: ['$VantorWeb'],
+  vantor_screen_resting: function (resting) {
+    VantorWeb.resting = !!resting;
+    if (resting) VantorWeb.schedulePreloads();
   },
 
   vantor_sync_persistent__deps: ['$VantorWeb'],

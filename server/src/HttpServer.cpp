@@ -163,6 +163,7 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
     evhttp_request* request;
     std::uint64_t serial;
     bool closeAfter;
+    bool head;  // answered without a body
     bool answered;
   };
 
@@ -177,7 +178,8 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
     const bool closeAfter = raw->major != 1 || (raw->minor == 0 && !asksKeepAlive);
     raw->major = 1;
     raw->minor = 1;
-    loop.pending_[connection] = {raw, serial, closeAfter, false};
+    const bool head = evhttp_request_get_command(raw) == EVHTTP_REQ_HEAD;
+    loop.pending_[connection] = {raw, serial, closeAfter, head, false};
     ++loop.server_.inProgress_;
     evhttp_connection_set_closecb(connection, &Loop::OnClosed, self);
     evhttp_request_set_on_complete_cb(raw, &Loop::OnComplete, self);
@@ -203,6 +205,8 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
     // While stopping, a keep-alive client is also told to go once answered, so that the stop
     // need not wait for it to fall silent.
     if (found->second.closeAfter || server_.stopping_.load()) evhttp_add_header(headers, "Connection", "close");
+    // The library would write a body after a HEAD's head, where the client reads the next answer.
+    if (found->second.head) return evhttp_send_reply(raw, response.status, nullptr, nullptr);
     evbuffer* body = evbuffer_new();
     evbuffer_add(body, response.body.data(), response.body.size());
     evhttp_send_reply(raw, response.status, nullptr, body);

@@ -207,6 +207,19 @@ TEST_P(ApiTest, PagesServedElsewhereMayCallTheRoutes) {
   EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "*");
 }
 
+TEST_P(ApiTest, AHeadRequestGetsNoBodyAndTheConnectionServesTheNextRequest) {
+  // Both on one connection: a body left after the head would be read as the next answer.
+  const std::string reply = RawExchange(server.port(),
+                                        "HEAD /v1/health HTTP/1.1\r\nHost: test\r\n\r\n"
+                                        "GET /v1/health HTTP/1.1\r\nHost: test\r\nConnection: close\r\n\r\n",
+                                        false);
+  ASSERT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+  const size_t headEnd = reply.find("\r\n\r\n");
+  ASSERT_NE(headEnd, std::string::npos) << reply;
+  EXPECT_EQ(reply.compare(headEnd + 4, 12, "HTTP/1.1 200"), 0) << reply;
+  EXPECT_EQ(reply.substr(reply.size() - 11), R"({"ok":true})") << reply;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, ::testing::Values("sqlite", "redis", "redis_sharded"),
                          [](const auto& info) { return info.param; });
 

@@ -2,8 +2,6 @@
 // change nothing and draw no 5xx; a SIGKILL in the middle of a load loses no acknowledged
 // score; a SIGTERM ends the server promptly and loses nothing either.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,22 +25,6 @@ std::string Snapshot(Api& api, const std::string& token) {
   for (int variant = 8; variant <= 11; ++variant)
     snapshot += api.Get("/v1/boards/" + std::to_string(variant) + "?leaders=100&around=10", token).text;
   return snapshot + api.Get("/v1/global/leaderboard_block_vantor_best").text;
-}
-
-// Sends raw bytes on a fresh connection and returns whatever comes back before it closes.
-std::string RawExchange(int port, const std::string& bytes) {
-  int fd = ConnectToLoopback(port);
-  if (fd < 0) return "";
-  timeval timeout{5, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  shutdown(fd, SHUT_WR);
-  std::string reply;
-  char buffer[4096];
-  ssize_t count;
-  while ((count = recv(fd, buffer, sizeof(buffer), 0)) > 0) reply.append(buffer, static_cast<size_t>(count));
-  close(fd);
-  return reply;
 }
 
 // Bodies that are never a valid submission (to any board), rename or registration.

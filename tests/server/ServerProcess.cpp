@@ -93,6 +93,21 @@ int ConnectToLoopback(int port) {
   return fd;
 }
 
+std::string RawExchange(int port, const std::string& bytes, bool endSending) {
+  int fd = ConnectToLoopback(port);
+  if (fd < 0) return "";
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (endSending) shutdown(fd, SHUT_WR);
+  std::string reply;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = recv(fd, buffer, sizeof(buffer), 0)) > 0) reply.append(buffer, static_cast<size_t>(count));
+  close(fd);
+  return reply;
+}
+
 int ListenOnLoopback(int& port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

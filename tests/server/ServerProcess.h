@@ -38,6 +38,9 @@ class ChildProcess {
 int FreeLoopbackPort();
 // A socket connected to the loopback port, or -1 when nothing listens there.
 int ConnectToLoopback(int port);
+// Sends raw bytes on a fresh connection, then (when `endSending`) ends the sending side, and
+// returns whatever comes back before the server closes (or 5 s pass).
+std::string RawExchange(int port, const std::string& bytes, bool endSending = true);
 // A listening socket on a free loopback port, which goes to `port`.
 int ListenOnLoopback(int& port);
 

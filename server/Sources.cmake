@@ -10,7 +10,8 @@ set(VANTOR_SERVER_HANDLING_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/SqliteBoardStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/StandingReply.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/Tokens.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/Validation.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/Validation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/WorkerPool.cpp)
 set(VANTOR_SERVER_PROGRAM_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/src/RedisBoardStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/RedisInstance.cpp

@@ -81,7 +81,8 @@ class BoardStore {
     Now(done, [&] { return Read(query); });
   }
 
- private:
+ protected:
+  // Makes the call and hands `done` its result or the error it threw.
   template <typename Result, typename Call>
   static void Now(const Completion<Result>& done, Call&& call) {
     Result result{};

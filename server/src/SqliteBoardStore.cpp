@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 namespace leaderboard {
 
@@ -227,7 +228,8 @@ SqliteBoardStore::SqliteBoardStore(const std::string& path, Durability durabilit
     : path_(path),
       writer_(std::make_unique<SqliteConnection>(path, durability == Durability::Synced
                                                            ? SqliteConnection::Role::SyncedWriter
-                                                           : SqliteConnection::Role::BulkWriter)) {}
+                                                           : SqliteConnection::Role::BulkWriter)),
+      calls_(std::max(2u, std::thread::hardware_concurrency())) {}
 
 SqliteBoardStore::~SqliteBoardStore() = default;
 
@@ -347,6 +349,18 @@ Standing SqliteBoardStore::Read(const StandingQuery& query) {
 std::vector<RankedEntry> SqliteBoardStore::Leaders(const std::string& board, int count) {
   ReaderLease reader = LeaseReader();
   return LeadersOn(*reader, board, count);
+}
+
+void SqliteBoardStore::PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) {
+  calls_.Run([this, tokenHash, done = std::move(done)] { Now(done, [&] { return PlayerForToken(tokenHash); }); });
+}
+
+void SqliteBoardStore::SubmitLater(const StandingQuery& query, std::int64_t score, Completion<Standing> done) {
+  calls_.Run([this, query, score, done = std::move(done)] { Now(done, [&] { return Submit(query, score); }); });
+}
+
+void SqliteBoardStore::ReadLater(const StandingQuery& query, Completion<Standing> done) {
+  calls_.Run([this, query, done = std::move(done)] { Now(done, [&] { return Read(query); }); });
 }
 
 }  // namespace leaderboard

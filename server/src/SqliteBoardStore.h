@@ -4,7 +4,8 @@
 // connections, so they proceed while a write is in flight. Every statement is prepared with
 // bound parameters. Scores that arrive while another commit is syncing wait for it and then go
 // to disk together, in one transaction and one sync: a busy board is not held to one
-// submission per sync.
+// submission per sync. The calls of every request run on a pool of threads of the store's
+// own, so that a slow count holds up no event loop.
 
 #include <condition_variable>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "server/src/BoardStore.h"
+#include "server/src/WorkerPool.h"
 
 namespace leaderboard {
 
@@ -35,6 +37,9 @@ class SqliteBoardStore : public BoardStore {
   Standing Submit(const StandingQuery& query, std::int64_t score) override;
   Standing Read(const StandingQuery& query) override;
   std::vector<RankedEntry> Leaders(const std::string& board, int count) override;
+  void PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) override;
+  void SubmitLater(const StandingQuery& query, std::int64_t score, Completion<Standing> done) override;
+  void ReadLater(const StandingQuery& query, Completion<Standing> done) override;
 
  private:
   class ReaderLease;
@@ -58,6 +63,8 @@ class SqliteBoardStore : public BoardStore {
   bool committing_ = false;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+  // Last, so that it is gone (its queued calls made) before the connections are.
+  WorkerPool calls_;
 };
 
 }  // namespace leaderboard

@@ -3,7 +3,8 @@
 // CPU throttling) as on a mid-range phone:
 // - the gzipped size of everything a first visit downloads;
 // - the time from navigation to the first complete frame of the menu, on a first visit and on
-//   a second one started from the service worker's cache, with the steps of the start the page
+//   a second one started from the service worker's cache, and on a first visit in a browser that
+//   has drawn a page before (launched ones alternate), with the steps of the start the page
 //   marks on the way (the saved data's database open, the drawing context made, the saved data
 //   read, the first scene built);
 // - the main thread's work a frame (every animation-frame callback timed from the page) and the
@@ -67,15 +68,31 @@ async function until(cdp, description, expression, timeout = 30000) {
   }
 }
 
+// A browser that has already drawn a page, as a phone's has: its GPU process is running and
+// has set up its software GL, which in a browser just launched takes the first half second.
+async function warmUp(page) {
+  await page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.createElement('canvas');
+    document.body.appendChild(canvas);
+    const gl = canvas.getContext('webgl');
+    gl.clearColor(1, 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }));
+  await page.waitForTimeout(1000);
+}
+
 async function startUp(url) {
-  const first = [], second = [];
-  const steps = new Map([[first, {}], [second, {}]]);  // mark name -> its times
-  for (let run = 0; run < STARTS; ++run) {
+  const first = [], second = [], running = [];
+  const steps = new Map([[first, {}], [second, {}], [running, {}]]);  // mark name -> its times
+  for (let run = 0; run < 2 * STARTS; ++run) {
+    const warm = run % 2 === 1;
     const { context, close } = await launch({ gpuProcess: true });
     try {
       const page = context.pages()[0] || await context.newPage();
+      if (warm) await warmUp(page);
       const cdp = await throttle(page);
-      for (const times of [first, second]) {
+      for (const times of warm ? [running] : [first, second]) {
         await page.goto(url, { waitUntil: 'commit' });
         times.push(await until(cdp, 'the menu', "(performance.getEntriesByName('first-scene-drawn')[0] || {}).startTime"));
         const marks = await until(cdp, 'the marks', "JSON.stringify(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]))");
@@ -93,6 +110,8 @@ async function startUp(url) {
   console.log(`    steps (medians, ms): ${stepLine(first)}`);
   console.log(`  second visit, from the cache ${ms(median(second))} (${second.map(ms).join(', ')})`);
   console.log(`    steps (medians, ms): ${stepLine(second)}`);
+  console.log(`  first visit in a browser that has drawn a page before ${ms(median(running))} (${running.map(ms).join(', ')})`);
+  console.log(`    steps (medians, ms): ${stepLine(running)}`);
 }
 
 // Times every animation-frame callback (the game's frame) and the gaps between frames.

@@ -21,11 +21,18 @@ int vantor_gl_draw(const float* records, int count, int width, int height, float
                    const web::PixelRect* areas, int areaCount, int onlyComplete);
 int vantor_capture_png(const char* path);
 void vantor_screen_resting(int resting);
+void vantor_prepare_when_idle();
 void vantor_leave_page();
 
 // The page's events and the back gesture, forwarded by the page's script.
 EMSCRIPTEN_KEEPALIVE void vantor_web_event(int event) {
   if (web::WebApp* app = web::WebApp::current()) app->HandlePageEvent(static_cast<web::PageEvent>(event));
+}
+
+// Called by the page once it idles after a scene's first frame: what the scene may show later
+// is prepared.
+EMSCRIPTEN_KEEPALIVE void vantor_web_prepare_art() {
+  if (web::WebApp* app = web::WebApp::current()) app->PreloadShowableArt();
 }
 
 // Text typed into the page's text element: characters, and '\b' for each one deleted.
@@ -165,9 +172,9 @@ void WebApp::DrawWaitingFrame(double now) {
   lastFrameMs_ = now;
   FrameDrawn();
   // What the scene may show later (effects, pop-ups, its panels) is prepared while the page
-  // idles, so that showing it for the first time costs no more than drawing it; looked for in a
-  // task of its own, after this frame.
-  emscripten_async_call([](void* self) { static_cast<WebApp*>(self)->PreloadShowableArt(); }, this, 0);
+  // idles, so that showing it for the first time costs no more than drawing it; even finding it
+  // takes longer than a frame's time on a slow phone, so it waits for the page to idle too.
+  vantor_prepare_when_idle();
 }
 
 void WebApp::PreloadShowableArt() {

@@ -61,6 +61,8 @@ class WebApp {
   void RedrawWhole();
   void HandlePageEvent(PageEvent event);
   void TypeFromPage(const char* text);
+  // Has the page prepare what the scene on screen may show later (once its first frame is up).
+  void PreloadShowableArt();
 
  private:
   static void Frame(void* self);
@@ -72,7 +74,6 @@ class WebApp {
   // Draws the frame last encoded; returns how many of its sprites lack their art.
   int DrawLastRecords(bool onlyComplete);
   void FrameDrawn();
-  void PreloadShowableArt();
   // The loop rests on a slow timer while the screen stays the same; Wake brings frames back.
   void Rest();
   void Wake();

@@ -696,6 +696,14 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // The game asks, once a scene's first frame is up, to be called back to find what the scene may
+  // show later as soon as the page idles (at once where the browser cannot tell).
+  vantor_prepare_when_idle: function () {
+    var prepare = function () { if (Module['_vantor_web_prepare_art']) Module['_vantor_web_prepare_art'](); };
+    if (window.requestIdleCallback) window.requestIdleCallback(prepare);
+    else setTimeout(prepare, 0);
+  },
+
   // While the screen rests the page draws nothing: art is prepared then.
   vantor_screen_resting__deps: ['$VantorWeb'],
   vantor_screen_resting: function (resting) {

@@ -9,7 +9,9 @@
 //   read, the first scene built);
 // - the main thread's work a frame (every animation-frame callback timed from the page) and the
 //   gaps between frames, over 20 s of play that drags pieces and clears lines, from a saved game
-//   where the first drop clears five lines;
+//   where the first drop clears five lines: a frame the page asked for in the frame before it is
+//   late by the gap beyond a display frame, while the first after the screen rested (the page
+//   asks for no frame while nothing changes) ends no gap, as nothing was due;
 // - how busy the main thread stays once play is idle.
 // Usage: node bench/web/run.js SITE_FOLDER PREFS_TOOL
 'use strict';
@@ -114,19 +116,26 @@ async function startUp(url) {
   console.log(`    steps (medians, ms): ${stepLine(running)}`);
 }
 
-// Times every animation-frame callback (the game's frame) and the gaps between frames.
+// Times every animation-frame callback (the game's frame) and the gaps between frames that
+// follow each other, each asked for in the one before; the gaps that end a rest are counted apart.
 function recordFrames() {
   const request = window.requestAnimationFrame.bind(window);
-  window.vantorFrames = { work: [], gaps: [], recording: false, last: 0 };
-  window.requestAnimationFrame = (callback) => request((time) => {
-    const frames = window.vantorFrames;
-    const start = performance.now();
-    callback(time);
-    if (!frames.recording) return;
-    frames.work.push(performance.now() - start);
-    if (frames.last) frames.gaps.push(time - frames.last);
-    frames.last = time;
-  });
+  window.vantorFrames = { work: [], gaps: [], rests: 0, recording: false, last: 0 };
+  let inFrame = false;
+  window.requestAnimationFrame = (callback) => {
+    const followsOn = inFrame;
+    return request((time) => {
+      const frames = window.vantorFrames;
+      const start = performance.now();
+      inFrame = true;
+      try { callback(time); } finally { inFrame = false; }
+      if (!frames.recording) return;
+      frames.work.push(performance.now() - start);
+      if (frames.last && followsOn) frames.gaps.push(time - frames.last);
+      else if (frames.last) frames.rests++;
+      frames.last = time;
+    });
+  };
 }
 
 async function play(url) {
@@ -155,7 +164,7 @@ async function play(url) {
     const frames = await page.evaluate(() => { window.vantorFrames.recording = false; return window.vantorFrames; });
     console.log(`play, ${THROTTLING}x throttled: ${drops} drops clearing ${lines} lines in ${played.toFixed(1)} s, ${frames.work.length} frames`);
     console.log(`  main-thread work a frame: median ${ms(median(frames.work))}, p99 ${ms(percentile(frames.work, 0.99))}, max ${ms(Math.max(...frames.work))}`);
-    console.log(`  gap between frames: median ${ms(median(frames.gaps))}, p99 ${ms(percentile(frames.gaps, 0.99))}, max ${ms(Math.max(...frames.gaps))}, ${frames.gaps.filter((gap) => gap > 33.4).length} over 33 ms`);
+    console.log(`  gap between frames: median ${ms(median(frames.gaps))}, p99 ${ms(percentile(frames.gaps, 0.99))}, max ${ms(Math.max(...frames.gaps))}, ${frames.gaps.filter((gap) => gap > 33.4).length} over 33 ms (and ${frames.rests} frames after the screen rested)`);
 
     await page.waitForTimeout(3000);
     await cdp.send('Performance.enable');

@@ -3,9 +3,11 @@
 // load generator can act as any of them. It also prints one player's id and token hash and,
 // for Redis, the digest of the board script, so that raw Redis can be measured on the same
 // commands the server sends.
+#include <atomic>
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -47,25 +49,39 @@ int main(int argc, char** argv) {
   const unsigned workers = 8;
   std::vector<std::vector<std::string>> made(workers);
   std::string sampleId, sampleTokenHash;
+  // A store that fails mid-load (a Redis that dies) stops every worker and the tool reports it,
+  // rather than an exception leaving a thread and taking the process down.
+  std::atomic<bool> failed{false};
+  std::mutex failureMutex;
+  std::string failure;
   std::vector<std::thread> threads;
   for (unsigned w = 0; w < workers; ++w) {
     threads.emplace_back([&, w] {
       std::mt19937 random(w + 1);
       std::uniform_int_distribution<int> score(0, 200000);
-      for (int i = static_cast<int>(w); i < players; i += static_cast<int>(workers)) {
-        Player player{RandomHex(16), "Seed" + std::to_string(100000 + i)};
-        std::string token = RandomHex(32);
-        store->AddPlayer(player, Sha256Hex(token));
-        for (const char* board : {"8", "9", "10", "11"}) store->Record(board, player, score(random));
-        made[w].push_back(token);
-        if (i == players / 2) {
-          sampleId = player.id;
-          sampleTokenHash = Sha256Hex(token);
+      try {
+        for (int i = static_cast<int>(w); i < players && !failed; i += static_cast<int>(workers)) {
+          Player player{RandomHex(16), "Seed" + std::to_string(100000 + i)};
+          std::string token = RandomHex(32);
+          store->AddPlayer(player, Sha256Hex(token));
+          for (const char* board : {"8", "9", "10", "11"}) store->Record(board, player, score(random));
+          made[w].push_back(token);
+          if (i == players / 2) {
+            sampleId = player.id;
+            sampleTokenHash = Sha256Hex(token);
+          }
         }
+      } catch (const std::exception& error) {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        if (!failed.exchange(true)) failure = error.what();
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
+  if (failed) {
+    std::cerr << "vantor-leaderboard-seed: " << failure << "\n";
+    return 1;
+  }
   for (const auto& list : made)
     for (const std::string& token : list) tokens << token << "\n";
   std::cout << "seeded " << players << " players on boards 8 to 11\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -161,6 +162,23 @@ TEST(RedisRestartTest, AStoreThatOutlivesARedisRestartServesAgainAndKeepsWhatWas
     EXPECT_EQ(standing->score, 1200);
     EXPECT_EQ(standing->rank, 1);
   }
+}
+
+TEST(RedisRestartTest, TheSeedToolReportsARedisThatDiesMidLoadInsteadOfAborting) {
+  auto folder = std::filesystem::temp_directory_path() / ("vantor-seed-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  auto redis = std::make_unique<RedisServer>(folder);
+  // Far more players than it can write before the kill, each write synced.
+  ChildProcess seed({VANTOR_LEADERBOARD_SEED_BINARY, redis->StoreLocation(), "100000000", (folder / "tokens").string()},
+                    nullptr);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  redis->Kill();
+  std::optional<int> status = seed.ExitsWithin(std::chrono::seconds(60));
+  ASSERT_TRUE(status) << "the seed tool went on after its Redis died";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  redis.reset();
+  std::filesystem::remove_all(folder);
 }
 
 TEST(RedisShardsTest, EachBoardLivesWholeOnOneRedisAndTheVariantsSpreadOverAll) {

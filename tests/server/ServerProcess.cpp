@@ -70,14 +70,19 @@ void ChildProcess::Stop() {
 bool ChildProcess::StopsWithin(std::chrono::seconds bound) {
   if (pid_ <= 0) return true;
   kill(pid_, SIGTERM);
+  return ExitsWithin(bound).has_value();
+}
+
+std::optional<int> ChildProcess::ExitsWithin(std::chrono::seconds bound) {
+  if (pid_ <= 0) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + bound;
   int status = 0;
   while (waitpid(pid_, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   pid_ = -1;
-  return true;
+  return status;
 }
 
 int ConnectToLoopback(int port) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class ChildProcess {
   void Stop();
   // Sends SIGTERM and waits up to `bound` for the process to exit; true when it did.
   bool StopsWithin(std::chrono::seconds bound);
+  // Waits up to `bound` for the process to end by itself; its wait status, or none.
+  std::optional<int> ExitsWithin(std::chrono::seconds bound);
   pid_t pid() const { return pid_; }
 
  private:

@@ -82,13 +82,14 @@ int main() {
   options.recordSounds = InTestMode();
   // Lives as long as the page: the browser runs its frames after main returns.
   auto* app = new web::WebApp(options);
-  if (!app->ok()) {
-    EM_ASM({ if (Module['onNoWebGl']) Module['onNoWebGl'](); });
-    return 1;
-  }
   app->set_onFrameDrawn(MarkScenesDrawn);
   OpenFirstScene();
   EM_ASM({ performance.mark('vantor-first-scene-built'); });
+  if (!app->MakeDrawingContext()) {
+    EM_ASM({ if (Module['onNoWebGl']) Module['onNoWebGl'](); });
+    return 1;
+  }
+  EM_ASM({ performance.mark('vantor-drawing-context-made'); });
   vantor_page_ready();
   app->Run();
   return 0;

@@ -5,8 +5,8 @@
 // - the time from navigation to the first complete frame of the menu, on a first visit and on
 //   a second one started from the service worker's cache, and on a first visit in a browser that
 //   has drawn a page before (launched ones alternate), with the steps of the start the page
-//   marks on the way (the saved data's database open, the drawing context made, the saved data
-//   read, the first scene built);
+//   marks on the way (the saved data's database open, the saved data read, the first scene
+//   built, the drawing context made);
 // - the main thread's work a frame (every animation-frame callback timed from the page) and the
 //   gaps between frames, over 20 s of play that drags pieces and clears lines, from a saved game
 //   where the first drop clears five lines: a frame the page asked for in the frame before it is

@@ -72,7 +72,6 @@ WebApp* WebApp::current_ = nullptr;
 
 WebApp::WebApp(WebAppOptions options) : options_(std::move(options)) {
   current_ = this;
-  ok_ = vantor_gl_setup() != 0;
   FollowCanvasSize();
   engine::WorldConfig config;
   config.dataPath = options_.dataPath;
@@ -101,6 +100,8 @@ WebApp::~WebApp() {
   if (world_ && engine::World::Exists() && &engine::World::Current() == world_) engine::World::DestroyCurrent();
   if (current_ == this) current_ = nullptr;
 }
+
+bool WebApp::MakeDrawingContext() { return vantor_gl_setup() != 0; }
 
 void WebApp::Run() { emscripten_set_main_loop_arg(&WebApp::Frame, this, 0, false); }
 

@@ -48,13 +48,16 @@ class WebApp {
   WebApp& operator=(const WebApp&) = delete;
 
   static WebApp* current() { return current_; }
-  bool ok() const { return ok_; }
   engine::World& world() { return *world_; }
   WebPlatform& platform() { return *platform_; }
 
   // Called after each frame is drawn with whether every sprite of it was on screen.
   void set_onFrameDrawn(std::function<void(bool complete)> callback) { onFrameDrawn_ = std::move(callback); }
 
+  // Makes the canvas's drawing context; false when the browser cannot draw with WebGL. In a
+  // freshly launched browser this waits for the GPU process's start, so the first scene is
+  // built before, not after it.
+  bool MakeDrawingContext();
   // Hands the loop to the browser; returns at once.
   void Run();
   // The next frame draws the whole canvas, not only what changed (for checks of the two).
@@ -82,7 +85,6 @@ class WebApp {
 
   static WebApp* current_;
   WebAppOptions options_;
-  bool ok_ = false;
   engine::World* world_ = nullptr;
   WebPlatform* platform_ = nullptr;  // owned by the world
   FrameEncoder encoder_;

@@ -1,7 +1,8 @@
-// Runs before the game's main (the marks it sets time the steps of the start for the web bench): the persistent folder is mounted on IndexedDB and read back,
-// the game's fonts are loaded, and the drawing context is made, so that the first frame finds
-// its saved data, measures text with the right faces and draws at once. All three start at
-// the script's last step, not the runtime's first, while the game's code may still compile.
+// Runs before the game's main (the marks it sets time the steps of the start for the web bench):
+// the persistent folder is mounted on IndexedDB and read back and the game's fonts are loaded,
+// so that the first scene finds its saved data and measures text with the right faces. Both
+// start at the script's last step, not the runtime's first, while the game's code may still
+// compile. The drawing context is made by main once the first scene is built.
 Module['preInit'] = Module['preInit'] || [];
 Module['preInit'].push(function () {
   // The first frame's art is parsed while the database below opens, when the page has little else
@@ -28,10 +29,4 @@ Module['preInit'].push(function () {
     addRunDependency('vantor-fonts');
     fonts.then(function () { removeRunDependency('vantor-fonts'); });
   }
-  // Making the drawing context holds the page up for a while; the database's opening needs the
-  // page's turn a few times, so it goes first.
-  opened.then(function () {
-    VantorWeb.setupGl(Module['canvas']);
-    performance.mark('vantor-drawing-context-made');
-  });
 });

@@ -3,7 +3,7 @@
 // CPU throttling) as on a mid-range phone:
 // - the gzipped size of everything a first visit downloads;
 // - the time from navigation to the first complete frame of the menu, on a first visit and on
-//   a second one started from the service worker's cache, and on a first visit in a browser that
+//   a second one started from the service worker's cache a few seconds later, and on a first visit in a browser that
 //   has drawn a page before (launched ones alternate), with the steps of the start the page
 //   marks on the way (the saved data's database open, the saved data read, the first scene
 //   built, the drawing context made);
@@ -100,6 +100,10 @@ async function startUp(url) {
         const marks = await until(cdp, 'the marks', "JSON.stringify(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]))");
         for (const [name, at] of JSON.parse(marks)) (steps.get(times)[name] = steps.get(times)[name] || []).push(at);
         await until(cdp, 'the service worker', 'navigator.serviceWorker.controller !== null');
+        // A player comes back later, not while the first visit's page is still storing its data
+        // and the service worker still filling its cache: back to back, the second start waited
+        // about 300 ms behind them for the database.
+        if (times === first) await page.waitForTimeout(4000);
       }
     } finally {
       await close();

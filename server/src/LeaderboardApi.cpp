@@ -75,6 +75,21 @@ std::optional<json> BodyObject(const HttpRequest& request, const Respond& respon
   return body;
 }
 
+// The body's "name", cleaned, or nothing when it is missing or not a valid name.
+std::optional<std::string> NameIn(const json& body) {
+  auto name = body.find("name");
+  if (name == body.end() || !name->is_string()) return std::nullopt;
+  return CleanName(name->get<std::string>());
+}
+
+// Answers with the player's standing once the store has it.
+auto StandingAnswer(const Respond& respond) {
+  return [respond](std::exception_ptr error, Standing standing) {
+    if (error) return respond(ErrorFor(error));
+    respond(Reply(200, StandingReply(standing)));
+  };
+}
+
 std::optional<int> QueryCount(const HttpRequest& request, const char* key, int fallback, int max) {
   std::optional<std::string_view> text = request.Query(key);
   if (!text) return fallback;
@@ -152,9 +167,7 @@ bool LeaderboardApi::IsGlobalBoard(std::string_view id) const {
 void LeaderboardApi::Register(const HttpRequest& request, const Respond& respond) {
   std::optional<json> body = BodyObject(request, respond);
   if (!body) return;
-  auto name = body->find("name");
-  std::optional<std::string> clean = name != body->end() && name->is_string() ? CleanName(name->get<std::string>())
-                                                                               : std::nullopt;
+  std::optional<std::string> clean = NameIn(*body);
   if (!clean) return respond(Error(400, "bad_name", "name: 3 to 16 printable characters"));
   if (!registrations_.Allow(request.remoteAddress))
     return respond(Error(429, "rate_limited", "too many new players from this address"));
@@ -167,9 +180,7 @@ void LeaderboardApi::Register(const HttpRequest& request, const Respond& respond
 void LeaderboardApi::Rename(const HttpRequest& request, const Respond& respond) {
   std::optional<json> body = BodyObject(request, respond);
   if (!body) return;
-  auto name = body->find("name");
-  std::optional<std::string> clean = name != body->end() && name->is_string() ? CleanName(name->get<std::string>())
-                                                                               : std::nullopt;
+  std::optional<std::string> clean = NameIn(*body);
   Authenticate(request, Need::Id, respond,
                [this, clean](Player player, const std::string& tokenHash, const Respond& respond) {
                  if (!clean) return respond(Error(400, "bad_name", "name: 3 to 16 printable characters"));
@@ -194,11 +205,7 @@ void LeaderboardApi::SubmitVariant(const HttpRequest& request, std::string_view 
                  if (!value) return respond(Error(400, "bad_score", "score: an integer from 0 to 2147483647"));
                  if (!leaders || !around)
                    return respond(Error(400, "bad_count", "leaders: 0 to 100, around: 0 to 10"));
-                 store_.SubmitLater({board, std::move(player), *leaders, *around}, *value,
-                                    [respond](std::exception_ptr error, Standing standing) {
-                                      if (error) return respond(ErrorFor(error));
-                                      respond(Reply(200, StandingReply(standing)));
-                                    });
+                 store_.SubmitLater({board, std::move(player), *leaders, *around}, *value, StandingAnswer(respond));
                });
 }
 
@@ -212,11 +219,7 @@ void LeaderboardApi::ReadVariant(const HttpRequest& request, std::string_view id
                                                                           const Respond& respond) {
                  if (!leaders || !around)
                    return respond(Error(400, "bad_count", "leaders: 0 to 100, around: 0 to 10"));
-                 store_.ReadLater({board, std::move(player), *leaders, *around},
-                                  [respond](std::exception_ptr error, Standing standing) {
-                                    if (error) return respond(ErrorFor(error));
-                                    respond(Reply(200, StandingReply(standing)));
-                                  });
+                 store_.ReadLater({board, std::move(player), *leaders, *around}, StandingAnswer(respond));
                });
 }
 

@@ -120,11 +120,8 @@ mergeInto(LibraryManager.library, {
       VantorWeb.exact = true;
       if (!sprite || sprite.failed) return null;
       VantorWeb.loadArt(sprite);
-      var key = width * 65536 + height, raster = sprite.sizes.get(key), frame = VantorWeb.frame;
-      if (!raster) {
-        raster = { texture: null, width: width, height: height, lastUsed: frame, heldSince: frame, queued: false };
-        sprite.sizes.set(key, raster);
-      } else if (raster.lastUsed < frame - 1) raster.heldSince = frame;
+      var raster = VantorWeb.rasterAt(sprite, width, height), frame = VantorWeb.frame;
+      if (raster.lastUsed < frame - 1) raster.heldSince = frame;
       raster.lastUsed = frame;
       if (raster.texture) return raster.texture;
       var near = VantorWeb.nearestRaster(sprite, width, height);
@@ -146,6 +143,19 @@ mergeInto(LibraryManager.library, {
       if (!near) return null;
       near.lastUsed = frame;
       return near.texture;
+    },
+
+    rasterKey: function (width, height) { return width * 65536 + height; },
+
+    // The sprite's raster entry for a size, made (with no texture yet) when it has none.
+    rasterAt: function (sprite, width, height) {
+      var key = VantorWeb.rasterKey(width, height), raster = sprite.sizes.get(key);
+      if (!raster) {
+        var frame = VantorWeb.frame;
+        raster = { texture: null, width: width, height: height, lastUsed: frame, heldSince: frame, queued: false };
+        sprite.sizes.set(key, raster);
+      }
+      return raster;
     },
 
     // Frames a moving size waits, drawn from a close raster, before it gets one of its own.
@@ -223,7 +233,7 @@ mergeInto(LibraryManager.library, {
       var queue = VantorWeb.rasterQueue, start = performance.now(), waiting = [];
       while (queue.length && performance.now() - start < 4) {
         var job = queue.shift(), sprite = job.sprite, raster = job.raster;
-        if (sprite.failed || sprite.sizes.get(raster.width * 65536 + raster.height) !== raster || raster.texture) continue;
+        if (sprite.failed || sprite.sizes.get(VantorWeb.rasterKey(raster.width, raster.height)) !== raster || raster.texture) continue;
         // A size the last frame did not draw any more (a step of a finished tween) is not made.
         if (raster.lastUsed < VantorWeb.frame) { raster.queued = false; continue; }
         // Rasters of an SVG still loading wait for it: its load schedules them again.
@@ -262,7 +272,7 @@ mergeInto(LibraryManager.library, {
 
     runPreloads: function (deadline) {
       VantorWeb.preloadTask = false;
-      var queue = VantorWeb.preloads, frame = VantorWeb.frame, loading = 0, outOfTime = false;
+      var queue = VantorWeb.preloads, loading = 0, outOfTime = false;
       // Without idle callbacks (some browsers), one job a task.
       var jobs = deadline ? Infinity : 1;
       for (var i = 0; i < queue.length && jobs > 0;) {
@@ -287,11 +297,7 @@ mergeInto(LibraryManager.library, {
           if (!VantorWeb.texts[job.id]) VantorWeb.texts[job.id] = VantorWeb.makeText(job.font, job.linePixels, job.align, job.text);
           continue;
         }
-        var key = job.width * 65536 + job.height, raster = sprite.sizes.get(key);
-        if (!raster) {
-          raster = { texture: null, width: job.width, height: job.height, lastUsed: frame, heldSince: frame, queued: false };
-          sprite.sizes.set(key, raster);
-        }
+        var raster = VantorWeb.rasterAt(sprite, job.width, job.height);
         raster.kept = true;
         if (!raster.texture) VantorWeb.rasterise(sprite, raster);
       }

@@ -538,8 +538,7 @@ mergeInto(LibraryManager.library, {
     VantorWeb.completeFrame = !!onlyComplete;
 
     // Every record's texture is looked up, drawn or not, so that the rasters in use stay.
-    var textures = VantorWeb.recordTextures || (VantorWeb.recordTextures = []);
-    var blocks = VantorWeb.recordBlocks || (VantorWeb.recordBlocks = []);
+    var textures = VantorWeb.recordTextures, blocks = VantorWeb.recordBlocks;
     var bounds = VantorWeb.recordBounds;
     if (!bounds || bounds.length < count * 4) bounds = VantorWeb.recordBounds = new Float32Array(count * 8);
     var pending = 0, stale = [];

@@ -149,8 +149,7 @@ int FrameEncoder::SpriteId(const engine::Sprite& sprite, bool shows) {
 const FrameEncoder::TextBlock* FrameEncoder::Text(const engine::DrawCommand& command, int linePixels, int ownLinePixels) {
   TextSizes& sizes = texts_[KeyOf(command)];
   TextBlock& block = sizes[linePixels];
-  if (block.lastUsed < frame_ - 1) block.wantedSince = frame_;
-  block.lastUsed = frame_;
+  Use(block);
   if (block.id != 0 && !block.sizeKnown) Register(block, command, linePixels);
   if (block.id == 0) {
     // A stand-in far smaller than wanted would show blurred; one near enough serves while the
@@ -166,8 +165,7 @@ const FrameEncoder::TextBlock* FrameEncoder::Text(const engine::DrawCommand& com
     // own size, which then serves every step up to it, until a smaller size holds.
     if (ownLinePixels > linePixels && frame_ - block.wantedSince < kTextHoldFrames) {
       TextBlock& own = sizes[ownLinePixels];
-      if (own.lastUsed < frame_ - 1) own.wantedSince = frame_;
-      own.lastUsed = frame_;
+      Use(own);
       if (own.id == 0) own.id = nextId_++;
       if (!own.sizeKnown) Register(own, command, ownLinePixels);
       return &own;
@@ -176,6 +174,12 @@ const FrameEncoder::TextBlock* FrameEncoder::Text(const engine::DrawCommand& com
     Register(block, command, linePixels);
   }
   return &block;
+}
+
+// Drawn this frame; a block missing from the last frame is wanted anew.
+void FrameEncoder::Use(TextBlock& block) {
+  if (block.lastUsed < frame_ - 1) block.wantedSince = frame_;
+  block.lastUsed = frame_;
 }
 
 // Rasterised now unless the page has prepared it already; its size either way.

@@ -53,6 +53,7 @@ class FrameEncoder {
   int SpriteId(const engine::Sprite& sprite, bool shows);
   // The block to draw a text from; ownLinePixels is a world text's size at its own scale (0 on the screen).
   const TextBlock* Text(const engine::DrawCommand& command, int linePixels, int ownLinePixels);
+  void Use(TextBlock& block);
   void Register(TextBlock& block, const engine::DrawCommand& command, int linePixels);
   static TextKey KeyOf(const engine::DrawCommand& command);
   static float LinePixels(const engine::DrawCommand& command, const engine::Affine2D& quad);

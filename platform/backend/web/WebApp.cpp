@@ -338,12 +338,12 @@ void WebApp::InstallInputCallbacks() {
 
   auto onKey = [](int, const EmscriptenKeyboardEvent* event, void* user) -> EM_BOOL {
     auto* app = static_cast<WebApp*>(user);
-    if (event->repeat && std::strcmp(event->key, "Backspace") != 0) return EM_FALSE;
+    const bool backspace = std::strcmp(event->key, "Backspace") == 0;
+    if (event->repeat && !backspace) return EM_FALSE;
     app->Wake();
     // While the page's text element has the keys, their characters and deletions reach the game
     // as changes of its text; taking them here too would type everything twice.
     const bool elementTypes = WebTextInput::HasKeys();
-    const bool backspace = std::strcmp(event->key, "Backspace") == 0;
     if (auto key = EngineKey(*event); key && !(elementTypes && backspace)) app->input_.PressKey(*key);
     // One character typed (not a shortcut) is text for an input field.
     if (!elementTypes && !event->ctrlKey && !event->metaKey && !event->altKey && std::strlen(event->key) > 0 &&

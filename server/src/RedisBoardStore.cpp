@@ -15,40 +15,54 @@ namespace {
 // A board's entry for a player is one sorted-set member: the inverted sequence number of the
 // moment the best was reached (14 hex digits, so that equal scores rank the earlier first),
 // the player id, a line break, the name. A list read from the set then needs no name lookup.
-// KEYS: sorted set, player -> member, sequence. ARGV: player, name, score ('' to only read),
-// leaders, around. Returns {best, rank, rank of the first neighbour, leaders, neighbours};
-// lists are flat pairs of member and score. Best and rank are 0 for a player with no entry.
+// KEYS: sorted set, player -> member, sequence. ARGV: five for each standing, run in turn:
+// player, name, score ('' to only read), leaders, around. Returns for each {best, rank, rank
+// of the first neighbour, leaders, neighbours}; lists are flat pairs of member and score. Best
+// and rank are 0 for a player with no entry. Many players' standings in one call cost Redis a
+// script's run once, and the leaders are read once until a write changes them.
 const char* const kStandingScript = R"lua(
 local z, m, seqKey = KEYS[1], KEYS[2], KEYS[3]
-local player = ARGV[1]
-local member = redis.call('HGET', m, player)
-if ARGV[3] ~= '' then
-  local score = tonumber(ARGV[3])
-  local best = member and tonumber(redis.call('ZSCORE', z, member))
-  local named = member and string.sub(member, 16 + #player) == ARGV[2]
-  -- Only a change is written: an unchanged entry costs no log write and no fsync.
-  if not best or score > best or not named then
-    local prefix
-    if best and score <= best then
-      prefix, score = string.sub(member, 1, 14), best
-    else
-      prefix = string.format('%014x', 9007199254740991 - redis.call('INCR', seqKey))
+local standings, leaderLists = {}, {}
+for at = 1, #ARGV, 5 do
+  local player, name, submitted = ARGV[at], ARGV[at + 1], ARGV[at + 2]
+  local leaders, around = tonumber(ARGV[at + 3]), tonumber(ARGV[at + 4])
+  local member = redis.call('HGET', m, player)
+  if submitted ~= '' then
+    local score = tonumber(submitted)
+    local best = member and tonumber(redis.call('ZSCORE', z, member))
+    local named = member and string.sub(member, 16 + #player) == name
+    -- Only a change is written: an unchanged entry costs no log write and no fsync.
+    if not best or score > best or not named then
+      local prefix
+      if best and score <= best then
+        prefix, score = string.sub(member, 1, 14), best
+      else
+        prefix = string.format('%014x', 9007199254740991 - redis.call('INCR', seqKey))
+      end
+      if member then redis.call('ZREM', z, member) end
+      member = prefix .. player .. '\n' .. name
+      redis.call('ZADD', z, score, member)
+      redis.call('HSET', m, player, member)
+      leaderLists = {}
     end
-    if member then redis.call('ZREM', z, member) end
-    member = prefix .. player .. '\n' .. ARGV[2]
-    redis.call('ZADD', z, score, member)
-    redis.call('HSET', m, player, member)
+  end
+  local top = leaderLists[leaders]
+  if not top then
+    top = {}
+    if leaders > 0 then top = redis.call('ZREVRANGE', z, 0, leaders - 1, 'WITHSCORES') end
+    leaderLists[leaders] = top
+  end
+  if not member then
+    standings[#standings + 1] = {'0', 0, 0, top, {}}
+  else
+    local rank = redis.call('ZREVRANK', z, member)
+    local first = math.max(0, rank - around)
+    local near = redis.call('ZREVRANGE', z, first, rank + around, 'WITHSCORES')
+    -- The player's best is their own row among the neighbours.
+    standings[#standings + 1] = {near[2 * (rank - first) + 2], rank + 1, first + 1, top, near}
   end
 end
-local leaders = tonumber(ARGV[4])
-local top = {}
-if leaders > 0 then top = redis.call('ZREVRANGE', z, 0, leaders - 1, 'WITHSCORES') end
-if not member then return {'0', 0, 0, top, {}} end
-local rank = redis.call('ZREVRANK', z, member)
-local first = math.max(0, rank - tonumber(ARGV[5]))
-local near = redis.call('ZREVRANGE', z, first, rank + tonumber(ARGV[5]), 'WITHSCORES')
--- The player's best is their own row among the neighbours.
-return {near[2 * (rank - first) + 2], rank + 1, first + 1, top, near}
+return standings
 )lua";
 
 // KEYS: sorted set, player -> member. ARGV: player, new name. Renames only where the player
@@ -91,7 +105,7 @@ std::vector<RankedEntry> Entries(const redisReply* list, std::int64_t firstRank)
   return entries;
 }
 
-// The reply of the standing script, for the player it was run for.
+// One standing of the script's reply, for the player it was run for (or the script's error).
 Standing ParseStanding(const redisReply* reply, const std::string& playerId) {
   if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis script: " + ReplyText(reply));
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) throw StoreUnavailable("redis: unexpected reply");
@@ -110,18 +124,23 @@ std::optional<Player> ParseLogin(const redisReply* reply) {
   return Player{ReplyText(reply->element[0]), ReplyText(reply->element[1])};
 }
 
-bool IsNoScript(const RedisReply& reply) {
-  return reply && reply->type == REDIS_REPLY_ERROR && ReplyText(reply.get()).rfind("NOSCRIPT", 0) == 0;
+// The only standing of a script run for one player, or the reply as it is when it is not that.
+const redisReply* OnlyStanding(const redisReply* reply) {
+  return reply->type == REDIS_REPLY_ARRAY && reply->elements == 1 ? reply->element[0] : reply;
+}
+
+bool IsNoScript(const redisReply* reply) {
+  return reply && reply->type == REDIS_REPLY_ERROR && ReplyText(reply).rfind("NOSCRIPT", 0) == 0;
 }
 
 // Hands `done` what `parse` makes of the reply, or the failure.
 template <typename Result, typename Parse>
-void Complete(const RedisReply& reply, const Completion<Result>& done, Parse&& parse) {
+void Complete(const redisReply* reply, const Completion<Result>& done, Parse&& parse) {
   Result result{};
   std::exception_ptr error;
   try {
     if (!reply) throw StoreUnavailable("redis: no reply");
-    result = parse(reply.get());
+    result = parse(reply);
   } catch (...) {
     error = std::current_exception();
   }
@@ -145,7 +164,14 @@ RedisBoardStore::RedisBoardStore(const std::vector<RedisAddress>& instances, std
   if (instances.empty()) throw std::invalid_argument("no Redis to use");
   for (const RedisAddress& address : instances) {
     instances_.push_back(std::make_unique<RedisInstance>(address));
-    pipelines_.push_back(std::make_unique<RedisPipeline>(address, kPipelineConnections));
+    pipelines_.push_back(std::make_unique<RedisPipeline>(
+        address, kPipelineConnections,
+        [this](const std::string& board, const std::vector<const std::vector<std::string>*>& standings) {
+          std::vector<std::string> command = StandingCommand(board, "EVALSHA", standingScript_.digest);
+          for (const std::vector<std::string>* arguments : standings)
+            command.insert(command.end(), arguments->begin(), arguments->end());
+          return command;
+        }));
   }
   // The digest is the script's own hash, the same in every Redis.
   standingScript_.source = kStandingScript;
@@ -195,25 +221,32 @@ Standing RedisBoardStore::RunStanding(const StandingQuery& query, const std::str
   RedisReply reply = instances_[IndexOfBoard(query.board)]->Connect().Script(
       standingScript_, {BoardKey(query.board, "z"), BoardKey(query.board, "m"), BoardKey(query.board, "seq")},
       StandingArguments(query, score));
-  return ParseStanding(reply.get(), query.player.id);
+  return ParseStanding(OnlyStanding(reply.get()), query.player.id);
 }
 
 void RedisBoardStore::RunStandingLater(const StandingQuery& query, const std::string& score,
                                        Completion<Standing> done) {
   RedisPipeline& pipeline = *pipelines_[IndexOfBoard(query.board)];
-  std::vector<std::string> command = {"EVALSHA", standingScript_.digest, "3", BoardKey(query.board, "z"),
-                                      BoardKey(query.board, "m"), BoardKey(query.board, "seq")};
-  for (std::string& argument : StandingArguments(query, score)) command.push_back(std::move(argument));
-  auto finish = [player = query.player.id, done = std::move(done)](const RedisReply& reply) {
+  std::vector<std::string> arguments = StandingArguments(query, score);
+  auto finish = [player = query.player.id, done = std::move(done)](const redisReply* reply) {
     Complete(reply, done, [&](const redisReply* standing) { return ParseStanding(standing, player); });
   };
-  pipeline.Send(command, [&pipeline, command, finish](RedisReply reply) mutable {
-    // A Redis that lost its scripts (a restart) gets the source once.
-    if (!IsNoScript(reply)) return finish(reply);
-    command[0] = "EVAL";
-    command[1] = kStandingScript;
-    pipeline.Send(command, std::move(finish));
-  });
+  pipeline.SendInGroup(query.board, arguments,
+                       [this, &pipeline, board = query.board, arguments, finish](const redisReply* reply) mutable {
+                         // A Redis that lost its scripts (a restart) gets the source, for this
+                         // standing alone.
+                         if (!IsNoScript(reply)) return finish(reply);
+                         std::vector<std::string> command = StandingCommand(board, "EVAL", kStandingScript);
+                         command.insert(command.end(), arguments.begin(), arguments.end());
+                         pipeline.Send(command, [finish](const redisReply* reply) {
+                           finish(reply ? OnlyStanding(reply) : nullptr);
+                         });
+                       });
+}
+
+std::vector<std::string> RedisBoardStore::StandingCommand(const std::string& board, const char* call,
+                                                          const std::string& script) const {
+  return {call, script, "3", BoardKey(board, "z"), BoardKey(board, "m"), BoardKey(board, "seq")};
 }
 
 const std::string& RedisBoardStore::StandingScriptDigest() const { return standingScript_.digest; }
@@ -230,7 +263,7 @@ Standing RedisBoardStore::Read(const StandingQuery& query) { return RunStanding(
 
 void RedisBoardStore::PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) {
   pipelines_[IndexOfToken(tokenHash)]->Send({"HMGET", "tok:" + tokenHash, "id", "name"},
-                                            [done = std::move(done)](RedisReply reply) {
+                                            [done = std::move(done)](const redisReply* reply) {
                                               Complete(reply, done, ParseLogin);
                                             });
 }

@@ -8,11 +8,13 @@
 //
 // Over several Redis servers, each board lives whole on one of them (the variants in turn, a
 // global board where its name hashes) and each login where its token's hash hashes, so that
-// every request still costs one lookup and one script, and each Redis syncs its own log.
+// every request still costs at most one lookup and a share of one script, and each Redis syncs
+// its own log.
 // Every server must be given the same list in the same order.
 //
 // The calls of every request (the login, a board's standing) go through each Redis's
-// pipeline, many requests to a round trip; the rare ones (registering, renaming, the global
+// pipeline, many requests to a round trip, and the standings of one board queued together
+// are one script call; the rare ones (registering, renaming, the global
 // page) each take a connection of their own.
 
 #include <memory>
@@ -50,6 +52,8 @@ class RedisBoardStore : public BoardStore {
   size_t IndexOfBoard(const std::string& board) const;
   size_t IndexOfToken(const std::string& tokenHash) const;
   std::vector<std::string> StandingArguments(const StandingQuery& query, const std::string& score) const;
+  // The script call of a board's standings, without their arguments.
+  std::vector<std::string> StandingCommand(const std::string& board, const char* call, const std::string& script) const;
   Standing RunStanding(const StandingQuery& query, const std::string& score);
   void RunStandingLater(const StandingQuery& query, const std::string& score, Completion<Standing> done);
 

@@ -2,12 +2,20 @@
 
 #include <hiredis/hiredis.h>
 
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 namespace leaderboard {
 
 namespace {
 
 // A reply that takes longer than this counts as a failure of the connection.
 constexpr timeval kReplyTimeout{2, 0};
+
+// A combined command runs in Redis as one, holding up every other client meanwhile; beyond
+// this many, a group's commands go out in more than one.
+constexpr size_t kMostCombined = 64;
 
 redisContext* Open(const RedisAddress& address) {
   redisContext* context = redisConnectWithTimeout(address.host.c_str(), address.port, kReplyTimeout);
@@ -16,9 +24,28 @@ redisContext* Open(const RedisAddress& address) {
   return nullptr;
 }
 
+// The command in Redis's wire format; empty when it cannot be made.
+std::string WireFormat(const std::vector<std::string>& command) {
+  std::vector<const char*> argv;
+  std::vector<size_t> lengths;
+  argv.reserve(command.size());
+  lengths.reserve(command.size());
+  for (const std::string& part : command) {
+    argv.push_back(part.data());
+    lengths.push_back(part.size());
+  }
+  char* formatted = nullptr;
+  const int size = redisFormatCommandArgv(&formatted, static_cast<int>(argv.size()), argv.data(), lengths.data());
+  if (size < 0) return "";
+  std::string wire(formatted, static_cast<size_t>(size));
+  redisFreeCommand(formatted);
+  return wire;
+}
+
 }  // namespace
 
-RedisPipeline::RedisPipeline(RedisAddress address, int connections) : address_(std::move(address)) {
+RedisPipeline::RedisPipeline(RedisAddress address, int connections, Combine combine)
+    : address_(std::move(address)), combine_(std::move(combine)) {
   for (int i = 0; i < connections; ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -33,24 +60,53 @@ RedisPipeline::~RedisPipeline() {
 }
 
 void RedisPipeline::Send(const std::vector<std::string>& command, Done done) {
-  std::vector<const char*> argv;
-  std::vector<size_t> lengths;
-  argv.reserve(command.size());
-  lengths.reserve(command.size());
-  for (const std::string& part : command) {
-    argv.push_back(part.data());
-    lengths.push_back(part.size());
-  }
-  char* formatted = nullptr;
-  const int size = redisFormatCommandArgv(&formatted, static_cast<int>(argv.size()), argv.data(), lengths.data());
-  if (size < 0) return done(nullptr);
-  Queued queued{std::string(formatted, static_cast<size_t>(size)), std::move(done)};
-  redisFreeCommand(formatted);
+  std::string wire = WireFormat(command);
+  if (wire.empty()) return done(nullptr);
+  Enqueue({std::move(wire), "", {}, std::move(done)});
+}
+
+void RedisPipeline::SendInGroup(std::string group, std::vector<std::string> arguments, Done done) {
+  Enqueue({"", std::move(group), std::move(arguments), std::move(done)});
+}
+
+void RedisPipeline::Enqueue(Queued queued) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(queued));
   }
   queued_.notify_one();
+}
+
+// A group's commands go out combined where the first of them stood. Commands of different
+// groups and single ones touch different keys, so their order among each other is free.
+std::vector<RedisPipeline::Outgoing> RedisPipeline::Combined(std::vector<Queued>& batch) const {
+  std::vector<Outgoing> outgoing;
+  std::unordered_map<std::string_view, size_t> openGroups;  // group -> its outgoing command
+  for (Queued& queued : batch) {
+    if (queued.group.empty()) {
+      outgoing.push_back({std::move(queued.command), {&queued}, false});
+      continue;
+    }
+    auto [open, added] = openGroups.try_emplace(queued.group, outgoing.size());
+    if (!added && outgoing[open->second].answers.size() < kMostCombined) {
+      outgoing[open->second].answers.push_back(&queued);
+      continue;
+    }
+    open->second = outgoing.size();
+    outgoing.push_back({"", {&queued}, true});
+  }
+  for (Outgoing& command : outgoing) {
+    if (!command.combined) continue;
+    std::vector<const std::vector<std::string>*> arguments;
+    arguments.reserve(command.answers.size());
+    for (const Queued* queued : command.answers) arguments.push_back(&queued->arguments);
+    command.command = WireFormat(combine_(command.answers.front()->group, arguments));
+    // Only when memory runs out.
+    if (command.command.empty())
+      for (Queued* queued : std::exchange(command.answers, {})) queued->done(nullptr);
+  }
+  std::erase_if(outgoing, [](const Outgoing& command) { return command.answers.empty(); });
+  return outgoing;
 }
 
 void RedisPipeline::Run() {
@@ -64,20 +120,28 @@ void RedisPipeline::Run() {
       if (queue_.empty()) break;
       batch.swap(queue_);
     }
+    std::vector<Outgoing> outgoing = Combined(batch);
     if (!context) context = Open(address_);
     size_t answered = 0;
     if (context) {
-      for (const Queued& queued : batch) redisAppendFormattedCommand(context, queued.command.data(), queued.command.size());
-      for (; answered < batch.size(); ++answered) {
-        void* reply = nullptr;
-        if (redisGetReply(context, &reply) != REDIS_OK || !reply) break;
-        batch[answered].done(RedisReply(static_cast<redisReply*>(reply)));
+      for (const Outgoing& command : outgoing)
+        redisAppendFormattedCommand(context, command.command.data(), command.command.size());
+      for (; answered < outgoing.size(); ++answered) {
+        void* received = nullptr;
+        if (redisGetReply(context, &received) != REDIS_OK || !received) break;
+        RedisReply reply(static_cast<redisReply*>(received));
+        const Outgoing& command = outgoing[answered];
+        const bool split = command.combined && reply->type == REDIS_REPLY_ARRAY &&
+                           reply->elements == command.answers.size();
+        for (size_t i = 0; i < command.answers.size(); ++i)
+          command.answers[i]->done(split ? reply->element[i] : reply.get());
       }
     }
-    if (answered < batch.size()) {
+    if (answered < outgoing.size()) {
       if (context) redisFree(context);
       context = nullptr;
-      for (size_t i = answered; i < batch.size(); ++i) batch[i].done(nullptr);
+      for (size_t i = answered; i < outgoing.size(); ++i)
+        for (Queued* queued : outgoing[i].answers) queued->done(nullptr);
     }
   }
   if (context) redisFree(context);

@@ -5,6 +5,10 @@
 // trip for many requests, and a Redis that syncs its log before answering a write syncs once
 // for all the writes that came in together. A connection that fails is opened again for the
 // next batch; the commands it carried are answered as failed.
+//
+// Commands sent in a group (a board's standings) that are queued together go out as one
+// command, which the pipeline's `Combine` makes of their arguments in the order they were
+// sent, so that Redis pays its cost of a command (a script's, above all) once for them all.
 
 #include <condition_variable>
 #include <functional>
@@ -19,26 +23,45 @@ namespace leaderboard {
 
 class RedisPipeline {
  public:
-  // Gets the command's reply, or an empty one when Redis could not be reached or failed to
-  // answer. Called on one of the pipeline's threads; may send more commands.
-  using Done = std::function<void(RedisReply reply)>;
+  // Gets the command's reply, or null when Redis could not be reached or failed to answer.
+  // The reply lives only for the call. Called on one of the pipeline's threads; may send more
+  // commands.
+  using Done = std::function<void(const redisReply* reply)>;
+  // The command that does the work of each of `arguments` of one group in turn, and whose
+  // reply is an array with one element for each.
+  using Combine = std::function<std::vector<std::string>(const std::string& group,
+                                                          const std::vector<const std::vector<std::string>*>& arguments)>;
 
-  RedisPipeline(RedisAddress address, int connections);
+  RedisPipeline(RedisAddress address, int connections, Combine combine = nullptr);
   // Answers whatever is still queued as failed.
   ~RedisPipeline();
   RedisPipeline(const RedisPipeline&) = delete;
   RedisPipeline& operator=(const RedisPipeline&) = delete;
 
   void Send(const std::vector<std::string>& command, Done done);
+  // `done` gets this one's element of the combined reply, or the whole reply when Redis
+  // refused the combined command (an error).
+  void SendInGroup(std::string group, std::vector<std::string> arguments, Done done);
 
  private:
   struct Queued {
-    std::string command;  // in Redis's wire format
+    std::string command;  // in Redis's wire format; empty for one in a group
+    std::string group;
+    std::vector<std::string> arguments;
     Done done;
   };
+  // One command of a batch as written to Redis, and the queued ones it answers.
+  struct Outgoing {
+    std::string command;
+    std::vector<Queued*> answers;
+    bool combined;
+  };
+  void Enqueue(Queued queued);
+  std::vector<Outgoing> Combined(std::vector<Queued>& batch) const;
   void Run();
 
   RedisAddress address_;
+  Combine combine_;
   std::mutex mutex_;
   std::condition_variable queued_;
   std::vector<Queued> queue_;

@@ -1,13 +1,15 @@
 // The Redis store across a Redis restart (a store opened while Redis is still reading its data
 // back waits for it; a store that outlives a restart serves again once Redis is back), and
-// boards spread over several Redis servers.
+// boards spread over several Redis servers, and the standings of a board sent together.
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <map>
@@ -205,6 +207,57 @@ TEST(RedisShardsTest, EachBoardLivesWholeOnOneRedisAndTheVariantsSpreadOverAll) 
   }
   for (const char* board : {"8", "9", "10", "11"}) EXPECT_EQ(holders[board], 1) << "board " << board;
   EXPECT_EQ(used.size(), 3u);
+}
+
+// While Redis holds every command back, the standings the store is asked for queue up and go
+// out a board's at a time in a few script calls. Whatever order Redis then runs them in, each
+// must see the board as the ones run before it left it: a submission that ranks among the
+// leaders is in its own leader list, and the lowest player's read sees every player so far.
+TEST(RedisPipelineTest, StandingsQueuedTogetherRunAsFewScriptCallsAndEachSeesTheOnesBeforeIt) {
+  StoreUnderTest redis("redis");
+  const int port = std::stoi(redis.location().substr(redis.location().rfind(':') + 1));
+  RedisBoardStore store({{"127.0.0.1", port}}, {"8"});
+  leaderboard::RedisInstance admin({"127.0.0.1", port});
+  admin.Connect().Command({"CONFIG", "RESETSTAT"});
+  admin.Connect().Command({"CLIENT", "PAUSE", "300", "ALL"});
+
+  constexpr int kPlayers = 200;
+  constexpr int kLeaders = 3;
+  auto keep = [](std::promise<leaderboard::Standing>& result) {
+    return [&result](std::exception_ptr error, leaderboard::Standing standing) {
+      if (error) return result.set_exception(error);
+      result.set_value(std::move(standing));
+    };
+  };
+  // Built by appending: GCC 12 misreads a literal plus a temporary string at -O3 (-Wrestrict).
+  auto id = [](int i) { return std::string("p").append(std::to_string(i)); };
+  const Player lowest{id(0), "Player 0"};
+  std::vector<std::promise<leaderboard::Standing>> submitted(kPlayers), readByLowest(kPlayers);
+  for (int i = 0; i < kPlayers; ++i) {
+    const Player player{id(i), std::string("Player ").append(std::to_string(i))};
+    store.SubmitLater({"8", player, kLeaders, 1}, 100 + i, keep(submitted[i]));
+    store.ReadLater({"8", lowest, kLeaders, 1}, keep(readByLowest[i]));
+  }
+
+  for (int i = 0; i < kPlayers; ++i) {
+    SCOPED_TRACE(id(i));
+    const leaderboard::Standing own = submitted[i].get_future().get();
+    EXPECT_EQ(own.score, 100 + i);
+    ASSERT_GE(own.rank, 1);
+    if (own.rank <= kLeaders) {
+      ASSERT_GE(own.leaders.size(), static_cast<size_t>(own.rank));
+      EXPECT_EQ(own.leaders[own.rank - 1].playerId, id(i));
+    }
+    const leaderboard::Standing low = readByLowest[i].get_future().get();
+    if (low.rank == 0) continue;  // run before the lowest player's own submission
+    EXPECT_EQ(low.leaders.size(), static_cast<size_t>(std::min<std::int64_t>(kLeaders, low.rank)));
+    for (size_t at = 1; at < low.leaders.size(); ++at) EXPECT_GE(low.leaders[at - 1].score, low.leaders[at].score);
+  }
+  leaderboard::RedisReply calls = admin.Connect().Command({"INFO", "commandstats"});
+  const std::string stats = leaderboard::ReplyText(calls.get());
+  const size_t at = stats.find("cmdstat_evalsha:calls=");
+  ASSERT_NE(at, std::string::npos) << stats;
+  EXPECT_LE(std::stoi(stats.substr(at + std::strlen("cmdstat_evalsha:calls="))), 20) << "of " << 2 * kPlayers;
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ namespace {
 // moment the best was reached (14 hex digits, so that equal scores rank the earlier first),
 // the player id, a line break, the name. A list read from the set then needs no name lookup.
 // KEYS: sorted set, player -> member, sequence. ARGV: five for each standing, run in turn:
-// player, name, score ('' to only read), leaders, around. Returns for each {best, rank, rank
-// of the first neighbour, leaders, neighbours}; lists are flat pairs of member and score. Best
-// and rank are 0 for a player with no entry. Many players' standings in one call cost Redis a
-// script's run once, and the leaders are read once until a write changes them.
+// player, name, score ('' to only read), leaders, around. Returns {standings, leader lists}:
+// for each standing {best, rank, rank of the first neighbour, its leader list's place in the
+// leader lists (from 1), neighbours}; lists are flat pairs of member and score. Best and rank
+// are 0 for a player with no entry. Many players' standings in one call cost Redis a script's
+// run once, and the leaders are read and sent once until a write changes them.
 const char* const kStandingScript = R"lua(
 local z, m, seqKey = KEYS[1], KEYS[2], KEYS[3]
-local standings, leaderLists = {}, {}
+local standings, leaderLists, current = {}, {}, {}
 for at = 1, #ARGV, 5 do
   local player, name, submitted = ARGV[at], ARGV[at + 1], ARGV[at + 2]
   local leaders, around = tonumber(ARGV[at + 3]), tonumber(ARGV[at + 4])
@@ -43,26 +44,28 @@ for at = 1, #ARGV, 5 do
       member = prefix .. player .. '\n' .. name
       redis.call('ZADD', z, score, member)
       redis.call('HSET', m, player, member)
-      leaderLists = {}
+      current = {}
     end
   end
-  local top = leaderLists[leaders]
-  if not top then
-    top = {}
+  local list = current[leaders]
+  if not list then
+    local top = {}
     if leaders > 0 then top = redis.call('ZREVRANGE', z, 0, leaders - 1, 'WITHSCORES') end
-    leaderLists[leaders] = top
+    leaderLists[#leaderLists + 1] = top
+    list = #leaderLists
+    current[leaders] = list
   end
   if not member then
-    standings[#standings + 1] = {'0', 0, 0, top, {}}
+    standings[#standings + 1] = {'0', 0, 0, list, {}}
   else
     local rank = redis.call('ZREVRANK', z, member)
     local first = math.max(0, rank - around)
     local near = redis.call('ZREVRANGE', z, first, rank + around, 'WITHSCORES')
     -- The player's best is their own row among the neighbours.
-    standings[#standings + 1] = {near[2 * (rank - first) + 2], rank + 1, first + 1, top, near}
+    standings[#standings + 1] = {near[2 * (rank - first) + 2], rank + 1, first + 1, list, near}
   end
 end
-return standings
+return {standings, leaderLists}
 )lua";
 
 // KEYS: sorted set, player -> member. ARGV: player, new name. Renames only where the player
@@ -105,15 +108,23 @@ std::vector<RankedEntry> Entries(const redisReply* list, std::int64_t firstRank)
   return entries;
 }
 
-// One standing of the script's reply, for the player it was run for (or the script's error).
-Standing ParseStanding(const redisReply* reply, const std::string& playerId) {
+// The standing at `place` in the script's reply, for the player it was run for.
+Standing ParseStanding(const redisReply* reply, size_t place, const std::string& playerId) {
   if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis script: " + ReplyText(reply));
-  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5) throw StoreUnavailable("redis: unexpected reply");
+  auto isArray = [](const redisReply* array, size_t size) {
+    return array->type == REDIS_REPLY_ARRAY && array->elements >= size;
+  };
+  if (!isArray(reply, 2) || !isArray(reply->element[0], place + 1)) throw StoreUnavailable("redis: unexpected reply");
+  const redisReply* found = reply->element[0]->element[place];
+  const redisReply* leaderLists = reply->element[1];
+  if (!isArray(found, 5) || found->element[3]->type != REDIS_REPLY_INTEGER || found->element[3]->integer < 1 ||
+      !isArray(leaderLists, static_cast<size_t>(found->element[3]->integer)))
+    throw StoreUnavailable("redis: unexpected reply");
   Standing standing;
-  standing.score = Number(reply->element[0]);
-  standing.rank = Number(reply->element[1]);
-  standing.leaders = Entries(reply->element[3], 1);
-  for (RankedEntry& entry : Entries(reply->element[4], Number(reply->element[2])))
+  standing.score = Number(found->element[0]);
+  standing.rank = Number(found->element[1]);
+  standing.leaders = Entries(leaderLists->element[found->element[3]->integer - 1], 1);
+  for (RankedEntry& entry : Entries(found->element[4], Number(found->element[2])))
     if (entry.playerId != playerId) standing.around.push_back(std::move(entry));
   return standing;
 }
@@ -122,11 +133,6 @@ std::optional<Player> ParseLogin(const redisReply* reply) {
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2 || reply->element[0]->type != REDIS_REPLY_STRING)
     return std::nullopt;
   return Player{ReplyText(reply->element[0]), ReplyText(reply->element[1])};
-}
-
-// The only standing of a script run for one player, or the reply as it is when it is not that.
-const redisReply* OnlyStanding(const redisReply* reply) {
-  return reply->type == REDIS_REPLY_ARRAY && reply->elements == 1 ? reply->element[0] : reply;
 }
 
 bool IsNoScript(const redisReply* reply) {
@@ -221,27 +227,25 @@ Standing RedisBoardStore::RunStanding(const StandingQuery& query, const std::str
   RedisReply reply = instances_[IndexOfBoard(query.board)]->Connect().Script(
       standingScript_, {BoardKey(query.board, "z"), BoardKey(query.board, "m"), BoardKey(query.board, "seq")},
       StandingArguments(query, score));
-  return ParseStanding(OnlyStanding(reply.get()), query.player.id);
+  return ParseStanding(reply.get(), 0, query.player.id);
 }
 
 void RedisBoardStore::RunStandingLater(const StandingQuery& query, const std::string& score,
                                        Completion<Standing> done) {
   RedisPipeline& pipeline = *pipelines_[IndexOfBoard(query.board)];
   std::vector<std::string> arguments = StandingArguments(query, score);
-  auto finish = [player = query.player.id, done = std::move(done)](const redisReply* reply) {
-    Complete(reply, done, [&](const redisReply* standing) { return ParseStanding(standing, player); });
+  auto finish = [player = query.player.id, done = std::move(done)](const redisReply* reply, size_t place) {
+    Complete(reply, done, [&](const redisReply* standings) { return ParseStanding(standings, place, player); });
   };
-  pipeline.SendInGroup(query.board, arguments,
-                       [this, &pipeline, board = query.board, arguments, finish](const redisReply* reply) mutable {
-                         // A Redis that lost its scripts (a restart) gets the source, for this
-                         // standing alone.
-                         if (!IsNoScript(reply)) return finish(reply);
-                         std::vector<std::string> command = StandingCommand(board, "EVAL", kStandingScript);
-                         command.insert(command.end(), arguments.begin(), arguments.end());
-                         pipeline.Send(command, [finish](const redisReply* reply) {
-                           finish(reply ? OnlyStanding(reply) : nullptr);
-                         });
-                       });
+  pipeline.SendInGroup(
+      query.board, arguments,
+      [this, &pipeline, board = query.board, arguments, finish](const redisReply* reply, size_t place) mutable {
+        // A Redis that lost its scripts (a restart) gets the source, for this standing alone.
+        if (!IsNoScript(reply)) return finish(reply, place);
+        std::vector<std::string> command = StandingCommand(board, "EVAL", kStandingScript);
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        pipeline.Send(command, [finish](const redisReply* reply) { finish(reply, 0); });
+      });
 }
 
 std::vector<std::string> RedisBoardStore::StandingCommand(const std::string& board, const char* call,

@@ -4,7 +4,6 @@
 
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 
 namespace leaderboard {
 
@@ -56,16 +55,16 @@ RedisPipeline::~RedisPipeline() {
   }
   queued_.notify_all();
   for (std::thread& thread : threads_) thread.join();
-  for (Queued& left : queue_) left.done(nullptr);
+  for (Queued& left : queue_) left.done(nullptr, 0);
 }
 
 void RedisPipeline::Send(const std::vector<std::string>& command, Done done) {
   std::string wire = WireFormat(command);
   if (wire.empty()) return done(nullptr);
-  Enqueue({std::move(wire), "", {}, std::move(done)});
+  Enqueue({std::move(wire), "", {}, [done = std::move(done)](const redisReply* reply, size_t) { done(reply); }});
 }
 
-void RedisPipeline::SendInGroup(std::string group, std::vector<std::string> arguments, Done done) {
+void RedisPipeline::SendInGroup(std::string group, std::vector<std::string> arguments, GroupDone done) {
   Enqueue({"", std::move(group), std::move(arguments), std::move(done)});
 }
 
@@ -102,8 +101,10 @@ std::vector<RedisPipeline::Outgoing> RedisPipeline::Combined(std::vector<Queued>
     for (const Queued* queued : command.answers) arguments.push_back(&queued->arguments);
     command.command = WireFormat(combine_(command.answers.front()->group, arguments));
     // Only when memory runs out.
-    if (command.command.empty())
-      for (Queued* queued : std::exchange(command.answers, {})) queued->done(nullptr);
+    if (command.command.empty()) {
+      for (size_t place = 0; place < command.answers.size(); ++place) command.answers[place]->done(nullptr, place);
+      command.answers.clear();
+    }
   }
   std::erase_if(outgoing, [](const Outgoing& command) { return command.answers.empty(); });
   return outgoing;
@@ -131,17 +132,14 @@ void RedisPipeline::Run() {
         if (redisGetReply(context, &received) != REDIS_OK || !received) break;
         RedisReply reply(static_cast<redisReply*>(received));
         const Outgoing& command = outgoing[answered];
-        const bool split = command.combined && reply->type == REDIS_REPLY_ARRAY &&
-                           reply->elements == command.answers.size();
-        for (size_t i = 0; i < command.answers.size(); ++i)
-          command.answers[i]->done(split ? reply->element[i] : reply.get());
+        for (size_t place = 0; place < command.answers.size(); ++place) command.answers[place]->done(reply.get(), place);
       }
     }
     if (answered < outgoing.size()) {
       if (context) redisFree(context);
       context = nullptr;
       for (size_t i = answered; i < outgoing.size(); ++i)
-        for (Queued* queued : outgoing[i].answers) queued->done(nullptr);
+        for (size_t place = 0; place < outgoing[i].answers.size(); ++place) outgoing[i].answers[place]->done(nullptr, place);
     }
   }
   if (context) redisFree(context);

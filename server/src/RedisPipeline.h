@@ -8,7 +8,8 @@
 //
 // Commands sent in a group (a board's standings) that are queued together go out as one
 // command, which the pipeline's `Combine` makes of their arguments in the order they were
-// sent, so that Redis pays its cost of a command (a script's, above all) once for them all.
+// sent, so that Redis pays its cost of a command (a script's, above all) once for them all,
+// and the reply can carry what they share once.
 
 #include <condition_variable>
 #include <functional>
@@ -27,8 +28,10 @@ class RedisPipeline {
   // The reply lives only for the call. Called on one of the pipeline's threads; may send more
   // commands.
   using Done = std::function<void(const redisReply* reply)>;
-  // The command that does the work of each of `arguments` of one group in turn, and whose
-  // reply is an array with one element for each.
+  // For a command sent in a group: the reply of the command it went out in, and its place
+  // among the ones that command combined.
+  using GroupDone = std::function<void(const redisReply* reply, size_t place)>;
+  // The command that does the work of each of `arguments` of one group in turn.
   using Combine = std::function<std::vector<std::string>(const std::string& group,
                                                           const std::vector<const std::vector<std::string>*>& arguments)>;
 
@@ -39,16 +42,14 @@ class RedisPipeline {
   RedisPipeline& operator=(const RedisPipeline&) = delete;
 
   void Send(const std::vector<std::string>& command, Done done);
-  // `done` gets this one's element of the combined reply, or the whole reply when Redis
-  // refused the combined command (an error).
-  void SendInGroup(std::string group, std::vector<std::string> arguments, Done done);
+  void SendInGroup(std::string group, std::vector<std::string> arguments, GroupDone done);
 
  private:
   struct Queued {
     std::string command;  // in Redis's wire format; empty for one in a group
     std::string group;
     std::vector<std::string> arguments;
-    Done done;
+    GroupDone done;  // a single command's at place 0
   };
   // One command of a batch as written to Redis, and the queued ones it answers.
   struct Outgoing {

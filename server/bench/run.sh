@@ -4,8 +4,8 @@
 #  1. wrk with 256 connections, 90% reads / 10% submissions: requests a second and latency
 #     percentiles, with fsync on every write and once a second;
 #  2. raw Redis doing the same commands (redis-benchmark, 256 connections over all the Redis
-#     servers at once), each command alone and board reads with writes at once, and our
-#     throughput as a ratio of each;
+#     servers at once), each command alone and board reads with writes at once (with their
+#     p99 latency), and our throughput as a ratio of each;
 #  3. throughput with 1, 2 and 4 server processes sharing one port (boards spread);
 #  4. the same load on the SQLite store.
 # It also prints the machine's load average, since other work on it moves every figure.
@@ -106,6 +106,15 @@ start_redis() {
   done
   for p in "${ports[@]}"; do wait_port "$p"; done
 }
+# Rewrites each Redis's log as it stands after the seeding, and waits for it: Redis rewrites a
+# log once it has doubled, and the seeding's would otherwise be rewritten during whichever
+# load first grows it past the threshold.
+compact_logs() {
+  for p in "$@"; do redis-cli -p "$p" BGREWRITEAOF >/dev/null; done
+  for p in "$@"; do
+    while redis-cli -p "$p" INFO persistence | grep -qE '^aof_rewrite_(in_progress|scheduled):1'; do sleep 0.2; done
+  done
+}
 set_fsync() { for p in "$@"; do redis-cli -p "$p" CONFIG SET appendfsync "$policy" >/dev/null; done; }
 
 # raw Redis on the layout whose ports are given: every Redis benchmarked at once, 256
@@ -113,7 +122,7 @@ set_fsync() { for p in "$@"; do redis-cli -p "$p" CONFIG SET appendfsync "$polic
 # each command alone, then of board reads and writes at once (nine in ten connections reading),
 # where reads wait for the log syncs of the writes beside them as ours do.
 raw_redis() {
-  local count=$# clients=$((256 / $#)) script="$raw_script" i=0
+  local count=$# clients=$((256 / $#)) script="$raw_script" i=0 per_connection=$((seconds * 200))
   local -a pidlist=()
   for p in "$@"; do
     # A login kept on this Redis, and the board this Redis holds (the variants go in turn).
@@ -125,17 +134,17 @@ raw_redis() {
     id="$(redis-cli -p "$p" HRANDFIELD "{lb:$board}:m")"
     (
       bench() { redis-benchmark -p "$p" -c "$clients" --threads 2 -n 100000 -r 100000 -q "$@" | grep -o '[0-9.]* requests per second' | cut -d' ' -f1; }
-      # Runs for $seconds on N connections and prints the average rate.
-      bench_for() {
+      # Runs the same number of commands on each of N connections (so that readers and writers
+      # run side by side for about as long) and prints the rate and the p99 latency in ms.
+      bench_each() {
         local n="$1"
         shift
-        { timeout -s INT "$seconds" redis-benchmark -p "$p" -c "$n" --threads 2 -l -r 100000 "$@" 2>/dev/null || true; } |
-          tr '\r' '\n' | grep -o 'rps=[0-9.]* (overall: [0-9.]*)' | grep -v 'overall: 0.0)' | tail -1 |
-          sed 's/.*overall: \([0-9.]*\))/\1/'
+        redis-benchmark -p "$p" -c "$n" --threads 2 -n $((n * per_connection)) -r 100000 "$@" 2>/dev/null |
+          tr '\r' '\n' | awk '/throughput summary/ {rate = $3} /latency summary/ {getline; getline; p99 = $5} END {print rate, p99}'
       }
       local readers=$((clients * 9 / 10))
-      bench_for "$readers" EVALSHA "$script" "${keys[@]}" "$id" Sample '' 10 2 > "$work/mixed-read-$i.txt" &
-      bench_for $((clients - readers)) EVALSHA "$script" "${keys[@]}" "p__rand_int__" Sample __rand_int__ 10 2 > "$work/mixed-write-$i.txt"
+      bench_each "$readers" EVALSHA "$script" "${keys[@]}" "$id" Sample '' 10 2 > "$work/mixed-read-$i.txt" &
+      bench_each $((clients - readers)) EVALSHA "$script" "${keys[@]}" "p__rand_int__" Sample __rand_int__ 10 2 > "$work/mixed-write-$i.txt"
       wait
       echo "$(bench HMGET "$tok" id name) $(bench EVALSHA "$script" "${keys[@]}" "$id" Sample '' 10 2) $(bench EVALSHA "$script" "${keys[@]}" "p__rand_int__" Sample __rand_int__ 10 2) $(cat "$work/mixed-read-$i.txt") $(cat "$work/mixed-write-$i.txt")"
     ) > "$work/raw-$i.txt" &
@@ -143,7 +152,8 @@ raw_redis() {
     i=$((i + 1))
   done
   for pid in "${pidlist[@]}"; do wait "$pid"; done
-  cat "$work"/raw-*.txt | awk '{a += $1; r += $2; w += $3; mr += $4; mw += $5} END {print a, r, w, mr, mw}'
+  cat "$work"/raw-*.txt | awk '{a += $1; r += $2; w += $3; mr += $4; mw += $6; if ($5 > pr) pr = $5; if ($7 > pw) pw = $7}
+    END {print a, r, w, mr, mw, pr, pw}'
   rm -f "$work"/raw-*.txt "$work"/mixed-*.txt
 }
 
@@ -158,6 +168,7 @@ run_layout() {
   echo "== $name: $store =="
   echo "seeding $players players on each of the boards 8 to 11..."
   "$seed" "$store" "$players" "$work/tokens-$count.txt" > "$work/seed-$count.txt"
+  compact_logs "${layout_ports[@]}"
   read -r _ raw_script < <(grep '^standing-script' "$work/seed-$count.txt")
   for policy in always everysec; do
     set_fsync "${layout_ports[@]}"
@@ -169,19 +180,19 @@ run_layout() {
   done
   policy=always
   set_fsync "${layout_ports[@]}"
-  read -r auth read_rate write_rate mixed_read mixed_write < <(raw_redis "${layout_ports[@]}")
-  python3 - "$auth" "$read_rate" "$write_rate" "$durable" "$mixed_read" "$mixed_write" <<'PY'
+  read -r auth read_rate write_rate mixed_read mixed_write read_p99 write_p99 < <(raw_redis "${layout_ports[@]}")
+  python3 - "$auth" "$read_rate" "$write_rate" "$durable" "$mixed_read" "$mixed_write" "$read_p99" "$write_p99" <<'PY'
 import sys
-auth, read, write, ours, mixed_read, mixed_write = map(float, sys.argv[1:])
-# Each of our requests is one board script (90% read, 10% write); a submission also looks up
-# its login (a read knows it from before). Each Redis runs its commands one at a time, so their
-# times add up.
+auth, read, write, ours, mixed_read, mixed_write, read_p99, write_p99 = map(float, sys.argv[1:])
+# Raw Redis runs one board script a request (90% read, 10% write), where the server sends a
+# board's queued standings in one; a submission also looks up its login (a read knows it from
+# before). Each Redis runs its commands one at a time, so their times add up.
 raw = 1 / (0.1 / auth + 0.9 / read + 0.1 / write)
 print(f"raw Redis (appendfsync always, all at once): HMGET login {auth:.0f}/s   board script read {read:.0f}/s   write {write:.0f}/s")
 print(f"raw Redis for the same mix: {raw:.0f} requests/s   ours (fsync always) / raw: {ours / raw:.2f}")
 mixed = mixed_read + mixed_write
 print(f"raw Redis, board reads and writes at once: {mixed:.0f} requests/s ({mixed_write / max(mixed, 1) * 100:.0f}% writes)"
-      f"   ours (fsync always) / it: {ours / max(mixed, 1):.2f}")
+      f"   p99: reads {read_p99:.2f} ms, writes {write_p99:.2f} ms   ours (fsync always) / it: {ours / max(mixed, 1):.2f}")
 PY
   echo
 }

@@ -80,6 +80,10 @@ class BoardStore {
   virtual void ReadLater(const StandingQuery& query, Completion<Standing> done) {
     Now(done, [&] { return Read(query); });
   }
+  // Runs `call`, which makes the rare blocking calls (registering, renaming, a page of
+  // leaders), on a thread of the store's own, so that a thread serving other requests does
+  // not wait for them; a store that has none runs it at once.
+  virtual void RunBlocking(std::function<void()> call) { call(); }
 
  protected:
   // Makes the call and hands `done` its result or the error it threw.

@@ -173,8 +173,12 @@ void LeaderboardApi::Register(const HttpRequest& request, const Respond& respond
     return respond(Error(429, "rate_limited", "too many new players from this address"));
   Player player{RandomHex(16), *clean};
   std::string token = RandomHex(32);
-  store_.AddPlayer(player, Sha256Hex(token));
-  respond(Reply(201, json{{"player", player.id}, {"token", token}, {"name", player.name}}));
+  store_.RunBlocking([this, player, token, respond] {
+    Guarded(respond, [&] {
+      store_.AddPlayer(player, Sha256Hex(token));
+      respond(Reply(201, json{{"player", player.id}, {"token", token}, {"name", player.name}}));
+    });
+  });
 }
 
 void LeaderboardApi::Rename(const HttpRequest& request, const Respond& respond) {
@@ -185,8 +189,12 @@ void LeaderboardApi::Rename(const HttpRequest& request, const Respond& respond) 
                [this, clean](Player player, const std::string& tokenHash, const Respond& respond) {
                  if (!clean) return respond(Error(400, "bad_name", "name: 3 to 16 printable characters"));
                  player.name = *clean;
-                 store_.Rename(player, tokenHash);
-                 respond(Reply(200, json{{"name", player.name}}));
+                 store_.RunBlocking([this, player, tokenHash, respond] {
+                   Guarded(respond, [&] {
+                     store_.Rename(player, tokenHash);
+                     respond(Reply(200, json{{"name", player.name}}));
+                   });
+                 });
                });
 }
 
@@ -244,11 +252,14 @@ void LeaderboardApi::SubmitGlobal(const HttpRequest& request, std::string_view i
 
 void LeaderboardApi::GlobalPage(std::string_view id, const Respond& respond) {
   if (!IsBoardId(id) || !IsGlobalBoard(id)) return respond(Error(404, "no_board", "no such global board"));
-  const std::string board(id);
-  std::vector<RankedEntry> leaders = store_.Leaders("global:" + board, kGlobalPageRows);
-  HttpResponse page = Reply(200, "text/html; charset=utf-8", GlobalBoardPage(board, leaders));
-  page.headers.emplace_back("Cache-Control", "no-cache");
-  respond(std::move(page));
+  store_.RunBlocking([this, board = std::string(id), respond] {
+    Guarded(respond, [&] {
+      std::vector<RankedEntry> leaders = store_.Leaders("global:" + board, kGlobalPageRows);
+      HttpResponse page = Reply(200, "text/html; charset=utf-8", GlobalBoardPage(board, leaders));
+      page.headers.emplace_back("Cache-Control", "no-cache");
+      respond(std::move(page));
+    });
+  });
 }
 
 }  // namespace leaderboard

@@ -253,6 +253,8 @@ std::vector<std::string> RedisBoardStore::StandingCommand(const std::string& boa
   return {call, script, "3", BoardKey(board, "z"), BoardKey(board, "m"), BoardKey(board, "seq")};
 }
 
+void RedisBoardStore::RunBlocking(std::function<void()> call) { rareCalls_.Run(std::move(call)); }
+
 const std::string& RedisBoardStore::StandingScriptDigest() const { return standingScript_.digest; }
 
 void RedisBoardStore::Record(const std::string& board, const Player& player, std::int64_t score) {

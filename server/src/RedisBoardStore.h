@@ -15,7 +15,7 @@
 // The calls of every request (the login, a board's standing) go through each Redis's
 // pipeline, many requests to a round trip, and the standings of one board queued together
 // are one script call; the rare ones (registering, renaming, the global
-// page) each take a connection of their own.
+// page) each take a connection of their own, on one of two threads of the store's.
 
 #include <memory>
 #include <string>
@@ -24,6 +24,7 @@
 #include "server/src/BoardStore.h"
 #include "server/src/RedisInstance.h"
 #include "server/src/RedisPipeline.h"
+#include "server/src/WorkerPool.h"
 
 namespace leaderboard {
 
@@ -44,6 +45,7 @@ class RedisBoardStore : public BoardStore {
   void PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) override;
   void SubmitLater(const StandingQuery& query, std::int64_t score, Completion<Standing> done) override;
   void ReadLater(const StandingQuery& query, Completion<Standing> done) override;
+  void RunBlocking(std::function<void()> call) override;
 
   // The digest of the script behind Submit and Read, for measuring raw Redis on the same work.
   const std::string& StandingScriptDigest() const;
@@ -61,6 +63,8 @@ class RedisBoardStore : public BoardStore {
   std::vector<std::unique_ptr<RedisPipeline>> pipelines_;  // one for each instance
   std::vector<std::string> boards_;
   RedisScript standingScript_{nullptr, ""};
+  // Last, so that its queued calls are made before the connections are gone.
+  WorkerPool rareCalls_{2};
 };
 
 }  // namespace leaderboard

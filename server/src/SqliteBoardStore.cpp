@@ -363,4 +363,6 @@ void SqliteBoardStore::ReadLater(const StandingQuery& query, Completion<Standing
   calls_.Run([this, query, done = std::move(done)] { Now(done, [&] { return Read(query); }); });
 }
 
+void SqliteBoardStore::RunBlocking(std::function<void()> call) { calls_.Run(std::move(call)); }
+
 }  // namespace leaderboard

@@ -40,6 +40,7 @@ class SqliteBoardStore : public BoardStore {
   void PlayerForTokenLater(const std::string& tokenHash, Completion<std::optional<Player>> done) override;
   void SubmitLater(const StandingQuery& query, std::int64_t score, Completion<Standing> done) override;
   void ReadLater(const StandingQuery& query, Completion<Standing> done) override;
+  void RunBlocking(std::function<void()> call) override;
 
  private:
   class ReaderLease;

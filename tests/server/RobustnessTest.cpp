@@ -1,10 +1,13 @@
 // The server under abuse, under a crash and when stopped: malformed requests by the thousand
 // change nothing and draw no 5xx; a SIGKILL in the middle of a load loses no acknowledged
-// score; a SIGTERM ends the server promptly and loses nothing either.
+// score; a SIGTERM ends the server promptly and loses nothing either; a store that keeps a
+// request waiting keeps no other waiting.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <map>
 #include <mutex>
 #include <random>
@@ -218,6 +221,38 @@ TEST_P(RobustnessTest, AStopUnderLoadWaitsForNoIdleConnectionAndKeepsEveryAcknow
   Api api(*server);
   EXPECT_EQ(api.Get("/v1/boards/9", idleToken).body["score"], 640);
   load.ExpectEveryAcknowledgedScoreKept(api);
+}
+
+// A registration that waits for the store (here for another writer's lock on the SQLite file)
+// holds up no other request, even on a server with a single event loop, and goes through once
+// the lock is gone.
+TEST(SlowStoreTest, ARegistrationWaitingForTheStoreHoldsUpNoOtherRequest) {
+  StoreUnderTest store("sqlite");
+  std::vector<std::string> options = NoRateLimits();
+  options.insert(options.end(), {"--threads", "1"});
+  LeaderboardServer server(store.location(), options);
+  Api first(server);
+  first.Register("Before");  // the file and its tables exist from here on
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.location().substr(std::string("sqlite:").size()).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto waiting = std::async(std::launch::async, [&server] {
+    Api api(server);
+    return api.Post("/v1/players", R"({"name":"Waiting"})");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // for the registration to reach the store
+
+  Api meanwhile(server);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(meanwhile.Get("/v1/health").status, 200);
+  // The store waits up to 5 s for a lock: an answer within 2 s did not wait behind it.
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+  EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(waiting.get().status, 201);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RobustnessTest, ::testing::Values("sqlite", "redis", "redis_sharded"),

@@ -27,6 +27,13 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+// The upright box around a record's quad: its centre, widened by the reach of both axes.
+Bounds QuadBox(const float* record) {
+  const float halfWidth = 0.5f * (std::fabs(record[2]) + std::fabs(record[4]));
+  const float halfHeight = 0.5f * (std::fabs(record[3]) + std::fabs(record[5]));
+  return {record[6] - halfWidth, record[7] - halfHeight, record[6] + halfWidth, record[7] + halfHeight};
+}
+
 bool Masked(const float* record) { return record[0] != static_cast<float>(RecordKind::Mask) && record[12] != 0; }
 
 // The box around the frame's masks, where alone its masked records show.
@@ -34,10 +41,8 @@ Bounds MaskBounds(const std::vector<float>& records) {
   Bounds box{INFINITY, INFINITY, -INFINITY, -INFINITY};
   for (size_t at = 0; at < records.size(); at += kRecordFloats) {
     if (records[at] != static_cast<float>(RecordKind::Mask)) continue;
-    const float* r = &records[at];
-    const float halfWidth = 0.5f * (std::fabs(r[2]) + std::fabs(r[4])), halfHeight = 0.5f * (std::fabs(r[3]) + std::fabs(r[5]));
-    box = {std::min(box.x0, r[6] - halfWidth), std::min(box.y0, r[7] - halfHeight), std::max(box.x1, r[6] + halfWidth),
-           std::max(box.y1, r[7] + halfHeight)};
+    const Bounds quad = QuadBox(&records[at]);
+    box = {std::min(box.x0, quad.x0), std::min(box.y0, quad.y0), std::max(box.x1, quad.x1), std::max(box.y1, quad.y1)};
   }
   return box;
 }
@@ -109,8 +114,8 @@ bool FrameDamage::MatchRecords(const std::vector<float>& before, const std::vect
 
 void FrameDamage::Mark(const float* record, const Bounds& masks) {
   const float a = record[2], b = record[3], c = record[4], d = record[5], tx = record[6], ty = record[7];
-  const float halfWidth = 0.5f * (std::fabs(a) + std::fabs(c)), halfHeight = 0.5f * (std::fabs(b) + std::fabs(d));
-  if (!std::isfinite(halfWidth + halfHeight + tx + ty)) {
+  const Bounds box = QuadBox(record);
+  if (!std::isfinite(box.x0 + box.y0 + box.x1 + box.y1)) {
     unbounded_ = true;
     return;
   }
@@ -118,7 +123,7 @@ void FrameDamage::Mark(const float* record, const Bounds& masks) {
   const Bounds clip = Masked(record) ? masks : Bounds{-INFINITY, -INFINITY, INFINITY, INFINITY};
   const bool turned = std::fabs(b) > 1e-3f * std::fabs(a) + 1e-3f || std::fabs(c) > 1e-3f * std::fabs(d) + 1e-3f;
   if (!turned) {
-    MarkBox({tx - halfWidth, ty - halfHeight, tx + halfWidth, ty + halfHeight}, clip);
+    MarkBox(box, clip);
     return;
   }
   // Each band spans the quad's x range over its rows: on a convex shape that range is reached
@@ -127,9 +132,9 @@ void FrameDamage::Mark(const float* record, const Bounds& masks) {
                                {0.5f * a - 0.5f * c + tx, 0.5f * b - 0.5f * d + ty},
                                {0.5f * a + 0.5f * c + tx, 0.5f * b + 0.5f * d + ty},
                                {-0.5f * a + 0.5f * c + tx, -0.5f * b + 0.5f * d + ty}};
-  const float top = ty - halfHeight, bandHeight = 2 * halfHeight / kTurnedBands;
+  const float bandHeight = (box.y1 - box.y0) / kTurnedBands;
   for (int band = 0; band < kTurnedBands; ++band) {
-    const float y0 = top + band * bandHeight, y1 = band + 1 == kTurnedBands ? ty + halfHeight : y0 + bandHeight;
+    const float y0 = box.y0 + band * bandHeight, y1 = band + 1 == kTurnedBands ? box.y1 : y0 + bandHeight;
     float left = INFINITY, right = -INFINITY;
     for (int i = 0; i < 4; ++i) {
       const float* p = corners[i];

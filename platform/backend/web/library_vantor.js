@@ -331,20 +331,32 @@ mergeInto(LibraryManager.library, {
       return text;
     },
 
-    // A text block: its raster, its width in raster pixels and its number of lines.
-    textBlock: function (font, linePixels, align, text) {
-      var metrics = VantorWeb.lineHeight(font), lines = text.split('\n');
-      var fontPixels = linePixels / metrics.line, css = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
-      var measure = VantorWeb.measurer(css), width = 1;
-      for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(measure.measureText(lines[i]).width));
-      var height = Math.max(1, Math.ceil(linePixels * lines.length)), target = VantorWeb.textCanvas(width, height);
-      var context = target.context;
-      context.font = css;
+    // A font at a line height in raster pixels: its CSS font, the height of its first baseline,
+    // and a context that measures with it.
+    faceAt: function (font, linePixels) {
+      var metrics = VantorWeb.lineHeight(font), fontPixels = linePixels / metrics.line;
+      var css = fontPixels + 'px ' + VantorWeb.fontFamilies[font];
+      return { css: css, baseline: metrics.ascent * fontPixels, measure: VantorWeb.measurer(css) };
+    },
+
+    // A text canvas (see textCanvas) whose context writes white in the face, from the baseline.
+    writingCanvas: function (face, width, height, textAlign) {
+      var target = VantorWeb.textCanvas(width, height), context = target.context;
+      context.font = face.css;
       context.fillStyle = '#fff';
       context.textBaseline = 'alphabetic';
-      context.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+      context.textAlign = textAlign;
+      return target;
+    },
+
+    // A text block: its raster, its width in raster pixels and its number of lines.
+    textBlock: function (font, linePixels, align, text) {
+      var face = VantorWeb.faceAt(font, linePixels), lines = text.split('\n'), width = 1;
+      for (var i = 0; i < lines.length; ++i) width = Math.max(width, Math.ceil(face.measure.measureText(lines[i]).width));
+      var height = Math.max(1, Math.ceil(linePixels * lines.length));
+      var target = VantorWeb.writingCanvas(face, width, height, align === 0 ? 'left' : align === 2 ? 'right' : 'center');
       var x = align === 0 ? 0 : align === 2 ? width : width / 2;
-      for (var j = 0; j < lines.length; ++j) context.fillText(lines[j], x, j * linePixels + metrics.ascent * fontPixels);
+      for (var j = 0; j < lines.length; ++j) target.context.fillText(lines[j], x, j * linePixels + face.baseline);
       return { texture: VantorWeb.makeTexture(target.canvas), strip: null, width: width, lines: lines.length,
                u: width / target.canvas.width, v: height / target.canvas.height, glyphs: null };
     },
@@ -357,25 +369,19 @@ mergeInto(LibraryManager.library, {
     numeralStrip: function (font, linePixels) {
       var key = font + '@' + linePixels, strip = VantorWeb.numeralStrips[key];
       if (strip) return strip;
-      var metrics = VantorWeb.lineHeight(font), fontPixels = linePixels / metrics.line;
-      var css = fontPixels + 'px ' + VantorWeb.fontFamilies[font], measure = VantorWeb.measurer(css);
-      var characters = VantorWeb.numeralCharacters, glyphs = {}, x = 0;
+      var face = VantorWeb.faceAt(font, linePixels), characters = VantorWeb.numeralCharacters, glyphs = {}, x = 0;
       for (var i = 0; i < characters.length; ++i) {
-        var m = measure.measureText(characters[i]);
+        var m = face.measure.measureText(characters[i]);
         // A cell holds the glyph's ink, which may reach past its advance.
         var left = Math.ceil(Math.max(0, m.actualBoundingBoxLeft || 0)) + 1;
         var cell = left + Math.ceil(Math.max(m.width, m.actualBoundingBoxRight || 0)) + 1;
         glyphs[characters[i]] = { x: x, left: left, cell: cell, advance: m.width };
         x += cell;
       }
-      var height = Math.max(1, Math.ceil(linePixels)), target = VantorWeb.textCanvas(x, height), context = target.context;
-      context.font = css;
-      context.fillStyle = '#fff';
-      context.textBaseline = 'alphabetic';
-      context.textAlign = 'left';
-      for (var c in glyphs) context.fillText(c, glyphs[c].x + glyphs[c].left, metrics.ascent * fontPixels);
+      var height = Math.max(1, Math.ceil(linePixels)), target = VantorWeb.writingCanvas(face, x, height, 'left');
+      for (var c in glyphs) target.context.fillText(c, glyphs[c].x + glyphs[c].left, face.baseline);
       strip = VantorWeb.numeralStrips[key] = {
-        key: key, css: css, texture: VantorWeb.makeTexture(target.canvas), glyphs: glyphs, pairs: {}, users: 0,
+        key: key, css: face.css, texture: VantorWeb.makeTexture(target.canvas), glyphs: glyphs, pairs: {}, users: 0,
         width: target.canvas.width, v: height / target.canvas.height,
       };
       return strip;

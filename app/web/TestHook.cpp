@@ -25,22 +25,20 @@ namespace {
 constexpr float kLiftAboveFinger = 2.6f;
 
 // Screen pixels count up from the bottom; the page's CSS pixels down from the top.
-engine::Json CssPointJsonOfScreen(engine::Vector2 screen) {
+engine::Json CssPointOfScreen(engine::Vector2 screen) {
   const double ratio = emscripten_get_device_pixel_ratio();
   const double x = screen.x / ratio, y = (engine::Screen::height() - screen.y) / ratio;
   return engine::Json{{"x", x}, {"y", y}};
 }
 
-std::string CssPointOfScreen(engine::Vector2 screen) { return CssPointJsonOfScreen(screen).dump(); }
-
-std::optional<engine::Json> CssPointJson(engine::Vector3 world) {
+// Where the main camera shows a point of the world; none without a camera.
+std::optional<engine::Json> CssPointOfWorld(engine::Vector3 world) {
   engine::Camera* camera = engine::Camera::main();
   if (camera == nullptr) return std::nullopt;
-  return CssPointJsonOfScreen(camera->WorldToScreenPoint(world).xy());
+  return CssPointOfScreen(camera->WorldToScreenPoint(world).xy());
 }
 
-std::optional<std::string> CssPoint(engine::Vector3 world) {
-  std::optional<engine::Json> point = CssPointJson(world);
+std::optional<std::string> Dumped(const std::optional<engine::Json>& point) {
   if (!point) return std::nullopt;
   return point->dump();
 }
@@ -83,7 +81,7 @@ std::optional<std::string> PressPointJson(int slot) {
     engine::Transform* root = piece->transform();
     const auto* collider = piece->gameObject()->GetComponent<engine::BoxCollider2D>();
     std::optional<engine::Json> point =
-        CssPointJson(collider != nullptr ? root->TransformPoint({collider->offset.x, collider->offset.y, 0})
+        CssPointOfWorld(collider != nullptr ? root->TransformPoint({collider->offset.x, collider->offset.y, 0})
                                          : root->position());
     if (!point) return std::nullopt;
     (*point)["resting"] = RestsInSlot(*piece);
@@ -92,14 +90,16 @@ std::optional<std::string> PressPointJson(int slot) {
   return std::nullopt;
 }
 
-std::optional<std::string> CellPointJson(int row, int column) { return CssPoint(CellWorldPosition(row, column)); }
+std::optional<std::string> CellPointJson(int row, int column) {
+  return Dumped(CssPointOfWorld(CellWorldPosition(row, column)));
+}
 
 std::optional<std::string> ButtonPointJson(const std::string& name) {
   const NamedButton* button = FindReachableButton(name);
   if (button == nullptr) return std::nullopt;
   const std::optional<engine::Vector2> centre = button->ScreenCentre();
   if (!centre) return std::nullopt;
-  return CssPointOfScreen(*centre);
+  return CssPointOfScreen(*centre).dump();
 }
 
 std::optional<std::string> FocusedFieldPointJson() {
@@ -107,7 +107,7 @@ std::optional<std::string> FocusedFieldPointJson() {
   if (field == nullptr) return std::nullopt;
   auto* rect = field->gameObject()->GetComponent<engine::RectTransform>();
   if (rect == nullptr) return std::nullopt;
-  return CssPointOfScreen(rect->screenTransform().Apply({0, 0}));
+  return CssPointOfScreen(rect->screenTransform().Apply({0, 0})).dump();
 }
 
 std::optional<std::string> DropPointJson(int row, int column) {
@@ -117,7 +117,7 @@ std::optional<std::string> DropPointJson(int row, int column) {
   const engine::Vector3 anchorOffset = piece->trans[0]->position() - piece->transform()->position();
   engine::Vector3 finger = CellWorldPosition(row, column) - anchorOffset - engine::Vector3{0, kLiftAboveFinger, 0};
   finger.z = 0;
-  return CssPoint(finger);
+  return Dumped(CssPointOfWorld(finger));
 }
 
 }  // namespace webhook

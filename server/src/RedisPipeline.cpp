@@ -77,7 +77,8 @@ void RedisPipeline::Enqueue(Queued queued) {
 }
 
 // A group's commands go out combined where the first of them stood. Commands of different
-// groups and single ones touch different keys, so their order among each other is free.
+// groups, and single ones, come from requests in flight at the same time, whose order was
+// never fixed (the pipeline's connections run side by side), so it is free among them.
 std::vector<RedisPipeline::Outgoing> RedisPipeline::Combined(std::vector<Queued>& batch) const {
   std::vector<Outgoing> outgoing;
   std::unordered_map<std::string_view, size_t> openGroups;  // group -> its outgoing command

@@ -214,15 +214,18 @@ TEST(RedisShardsTest, EachBoardLivesWholeOnOneRedisAndTheVariantsSpreadOverAll) 
 // must see the board as the ones run before it left it: a submission that ranks among the
 // leaders is in its own leader list, and the lowest player's read sees every player so far.
 TEST(RedisPipelineTest, StandingsQueuedTogetherRunAsFewScriptCallsAndEachSeesTheOnesBeforeIt) {
+  constexpr int kPlayers = 200;
+  constexpr int kLeaders = 3;
   StoreUnderTest redis("redis");
+  // Before the store, so that a failed assertion's early return ends the store's threads,
+  // which may still be answering, before the promises they answer go.
+  std::vector<std::promise<leaderboard::Standing>> submitted(kPlayers), readByLowest(kPlayers);
   const int port = std::stoi(redis.location().substr(redis.location().rfind(':') + 1));
   RedisBoardStore store({{"127.0.0.1", port}}, {"8"});
   leaderboard::RedisInstance admin({"127.0.0.1", port});
   admin.Connect().Command({"CONFIG", "RESETSTAT"});
   admin.Connect().Command({"CLIENT", "PAUSE", "300", "ALL"});
 
-  constexpr int kPlayers = 200;
-  constexpr int kLeaders = 3;
   auto keep = [](std::promise<leaderboard::Standing>& result) {
     return [&result](std::exception_ptr error, leaderboard::Standing standing) {
       if (error) return result.set_exception(error);
@@ -232,7 +235,6 @@ TEST(RedisPipelineTest, StandingsQueuedTogetherRunAsFewScriptCallsAndEachSeesThe
   // Built by appending: GCC 12 misreads a literal plus a temporary string at -O3 (-Wrestrict).
   auto id = [](int i) { return std::string("p").append(std::to_string(i)); };
   const Player lowest{id(0), "Player 0"};
-  std::vector<std::promise<leaderboard::Standing>> submitted(kPlayers), readByLowest(kPlayers);
   for (int i = 0; i < kPlayers; ++i) {
     const Player player{id(i), std::string("Player ").append(std::to_string(i))};
     store.SubmitLater({"8", player, kLeaders, 1}, 100 + i, keep(submitted[i]));

@@ -6,7 +6,8 @@
 #  2. raw Redis doing the same commands (redis-benchmark, 256 connections over all the Redis
 #     servers at once), each command alone and board reads with writes at once (with their
 #     p99 latency), and our throughput as a ratio of each;
-#  3. throughput with 1, 2 and 4 server processes sharing one port (boards spread);
+#  3. throughput with 1, 2 and 4 server processes sharing one port, against one Redis and
+#     against the spread boards;
 #  4. the same load on the SQLite store.
 # It also prints the machine's load average, since other work on it moves every figure.
 # Usage: server/bench/run.sh [build folder, default build/release] [seconds a load, default 8]
@@ -157,23 +158,26 @@ raw_redis() {
   rm -f "$work"/raw-*.txt "$work"/mixed-*.txt
 }
 
+# The store option for the Redis servers whose ports array is named.
+store_of() {
+  local -n of_ports="$1"
+  echo "redis://$(printf '127.0.0.1:%s,' "${of_ports[@]}" | sed 's/,$//')"
+}
+
+# The loads and raw Redis on the layout whose ports array is named.
 run_layout() {
-  local name="$1" count="$2"
-  local -n layout_ports="$3"
-  local store="redis://" first=1
-  for p in "${layout_ports[@]}"; do
-    store+="$([ $first = 1 ] || echo ,)127.0.0.1:$p"
-    first=0
-  done
+  local name="$1" store
+  local -n layout_ports="$2"
+  store="$(store_of "$2")"
   echo "== $name: $store =="
   echo "seeding $players players on each of the boards 8 to 11..."
-  "$seed" "$store" "$players" "$work/tokens-$count.txt" > "$work/seed-$count.txt"
+  "$seed" "$store" "$players" "$work/tokens-$2.txt" > "$work/seed-$2.txt"
   compact_logs "${layout_ports[@]}"
-  read -r _ raw_script < <(grep '^standing-script' "$work/seed-$count.txt")
+  read -r _ raw_script < <(grep '^standing-script' "$work/seed-$2.txt")
   for policy in always everysec; do
     set_fsync "${layout_ports[@]}"
     start_servers "$store" 1
-    read -r ours p50 p99 non2xx sockerr cpu < <(mixed_load "$port" "$work/tokens-$count.txt")
+    read -r ours p50 p99 non2xx sockerr cpu < <(mixed_load "$port" "$work/tokens-$2.txt")
     stop_servers
     echo "1 server, appendfsync $policy: $ours requests/s   p50: ${p50} ms   p99: ${p99} ms   non-2xx: $non2xx   socket errors: $sockerr   server CPU: ${cpu} us a request   (load $(load))"
     [ "$policy" = always ] && durable="$ours"
@@ -199,19 +203,25 @@ PY
 
 echo "machine: $(nproc) cores, load $(load)"
 start_redis 1 single
-run_layout "boards on one Redis" 1 single
+run_layout "boards on one Redis" single
 start_redis "$shards" spread
-run_layout "boards over $shards Redis servers" "$shards" spread
+run_layout "boards over $shards Redis servers" spread
 
-spread_store="redis://$(printf '127.0.0.1:%s,' "${spread[@]}" | sed 's/,$//')"
-echo "== server processes sharing one port, boards over $shards Redis servers (appendfsync always) =="
-for count in 1 2 4; do
-  start_servers "$spread_store" "$count"
-  read -r rps p50 p99 non2xx _ cpu < <(mixed_load "$port" "$work/tokens-$shards.txt")
-  echo "processes $count: $rps requests/s   p99: ${p99} ms   non-2xx: $non2xx   server CPU: ${cpu} us a request   (load $(load))"
-  stop_servers
-done
-echo
+# 1, 2 and 4 server processes on one port against the layout whose ports array is named.
+processes_on() {
+  local name="$1" store
+  store="$(store_of "$2")"
+  echo "== server processes sharing one port, $name (appendfsync always) =="
+  for count in 1 2 4; do
+    start_servers "$store" "$count"
+    read -r rps p50 p99 non2xx _ cpu < <(mixed_load "$port" "$work/tokens-$2.txt")
+    echo "processes $count: $rps requests/s   p99: ${p99} ms   non-2xx: $non2xx   server CPU: ${cpu} us a request   (load $(load))"
+    stop_servers
+  done
+  echo
+}
+processes_on "boards on one Redis" single
+processes_on "boards over $shards Redis servers" spread
 echo "== SQLite store (WAL, synchronous=FULL), 1 server, same load =="
 "$seed" "sqlite:$work/boards.db" "$players" "$work/sqlite-tokens.txt" > /dev/null
 start_servers "sqlite:$work/boards.db" 1

@@ -65,6 +65,13 @@ void Guarded(const Respond& respond, Step&& step) {
   }
 }
 
+// Runs a step that waits for the store on a thread of the store's own, answering for it when
+// it throws.
+template <typename Step>
+void OnStoreThread(BoardStore& store, const Respond& respond, Step step) {
+  store.RunBlocking([respond, step = std::move(step)] { Guarded(respond, step); });
+}
+
 // The request body as a JSON object, or nothing (and a 400 already written).
 std::optional<json> BodyObject(const HttpRequest& request, const Respond& respond) {
   json body = json::parse(request.body, nullptr, false);
@@ -173,11 +180,9 @@ void LeaderboardApi::Register(const HttpRequest& request, const Respond& respond
     return respond(Error(429, "rate_limited", "too many new players from this address"));
   Player player{RandomHex(16), *clean};
   std::string token = RandomHex(32);
-  store_.RunBlocking([this, player, token, respond] {
-    Guarded(respond, [&] {
-      store_.AddPlayer(player, Sha256Hex(token));
-      respond(Reply(201, json{{"player", player.id}, {"token", token}, {"name", player.name}}));
-    });
+  OnStoreThread(store_, respond, [this, player, token, respond] {
+    store_.AddPlayer(player, Sha256Hex(token));
+    respond(Reply(201, json{{"player", player.id}, {"token", token}, {"name", player.name}}));
   });
 }
 
@@ -189,11 +194,9 @@ void LeaderboardApi::Rename(const HttpRequest& request, const Respond& respond) 
                [this, clean](Player player, const std::string& tokenHash, const Respond& respond) {
                  if (!clean) return respond(Error(400, "bad_name", "name: 3 to 16 printable characters"));
                  player.name = *clean;
-                 store_.RunBlocking([this, player, tokenHash, respond] {
-                   Guarded(respond, [&] {
-                     store_.Rename(player, tokenHash);
-                     respond(Reply(200, json{{"name", player.name}}));
-                   });
+                 OnStoreThread(store_, respond, [this, player, tokenHash, respond] {
+                   store_.Rename(player, tokenHash);
+                   respond(Reply(200, json{{"name", player.name}}));
                  });
                });
 }
@@ -252,13 +255,11 @@ void LeaderboardApi::SubmitGlobal(const HttpRequest& request, std::string_view i
 
 void LeaderboardApi::GlobalPage(std::string_view id, const Respond& respond) {
   if (!IsBoardId(id) || !IsGlobalBoard(id)) return respond(Error(404, "no_board", "no such global board"));
-  store_.RunBlocking([this, board = std::string(id), respond] {
-    Guarded(respond, [&] {
-      std::vector<RankedEntry> leaders = store_.Leaders("global:" + board, kGlobalPageRows);
-      HttpResponse page = Reply(200, "text/html; charset=utf-8", GlobalBoardPage(board, leaders));
-      page.headers.emplace_back("Cache-Control", "no-cache");
-      respond(std::move(page));
-    });
+  OnStoreThread(store_, respond, [this, board = std::string(id), respond] {
+    std::vector<RankedEntry> leaders = store_.Leaders("global:" + board, kGlobalPageRows);
+    HttpResponse page = Reply(200, "text/html; charset=utf-8", GlobalBoardPage(board, leaders));
+    page.headers.emplace_back("Cache-Control", "no-cache");
+    respond(std::move(page));
   });
 }
 

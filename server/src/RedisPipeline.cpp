@@ -103,12 +103,17 @@ std::vector<RedisPipeline::Outgoing> RedisPipeline::Combined(std::vector<Queued>
     command.command = WireFormat(combine_(command.answers.front()->group, arguments));
     // Only when memory runs out.
     if (command.command.empty()) {
-      for (size_t place = 0; place < command.answers.size(); ++place) command.answers[place]->done(nullptr, place);
+      Answer(command, nullptr);
       command.answers.clear();
     }
   }
   std::erase_if(outgoing, [](const Outgoing& command) { return command.answers.empty(); });
   return outgoing;
+}
+
+// Hands each queued command the reply of the command it went out in, and its place there.
+void RedisPipeline::Answer(const Outgoing& command, const redisReply* reply) {
+  for (size_t place = 0; place < command.answers.size(); ++place) command.answers[place]->done(reply, place);
 }
 
 void RedisPipeline::Run() {
@@ -132,15 +137,13 @@ void RedisPipeline::Run() {
         void* received = nullptr;
         if (redisGetReply(context, &received) != REDIS_OK || !received) break;
         RedisReply reply(static_cast<redisReply*>(received));
-        const Outgoing& command = outgoing[answered];
-        for (size_t place = 0; place < command.answers.size(); ++place) command.answers[place]->done(reply.get(), place);
+        Answer(outgoing[answered], reply.get());
       }
     }
     if (answered < outgoing.size()) {
       if (context) redisFree(context);
       context = nullptr;
-      for (size_t i = answered; i < outgoing.size(); ++i)
-        for (size_t place = 0; place < outgoing[i].answers.size(); ++place) outgoing[i].answers[place]->done(nullptr, place);
+      for (size_t i = answered; i < outgoing.size(); ++i) Answer(outgoing[i], nullptr);
     }
   }
   if (context) redisFree(context);

@@ -59,6 +59,7 @@ class RedisPipeline {
   };
   void Enqueue(Queued queued);
   std::vector<Outgoing> Combined(std::vector<Queued>& batch) const;
+  static void Answer(const Outgoing& command, const redisReply* reply);
   void Run();
 
   RedisAddress address_;
